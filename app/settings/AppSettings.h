@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace dexaro {
+
+class PreferencesStore;
+
+enum class ThemeMode { system, light, dark };
+
+struct AppSettingsValues
+{
+    ThemeMode themeMode = ThemeMode::system;
+    double fontSize = 13;
+    bool lineNumbers = true;
+    bool reduceTransparency = false;
+    bool sidebarCollapsed = false;
+    QMap<QString, double> splits;
+};
+
+// App-wide settings. Every change is applied in memory, announced through
+// changed(), and then written to the preferences store without waiting.
+class AppSettings : public QObject
+{
+    Q_OBJECT
+public:
+    using Values = AppSettingsValues;
+
+    static constexpr double defaultFontSize = 13;
+    static constexpr double minFontSize = 10;
+    static constexpr double maxFontSize = 24;
+
+    explicit AppSettings(Values values = {}, PreferencesStore *prefs = nullptr, QObject *parent = nullptr);
+
+    // Not a number or infinite gives 13; anything else is clamped to 10..24.
+    static double clampFontSize(double size);
+
+    ThemeMode themeMode() const { return m_values.themeMode; }
+    double fontSize() const { return m_values.fontSize; }
+    bool lineNumbers() const { return m_values.lineNumbers; }
+    bool reduceTransparency() const { return m_values.reduceTransparency; }
+    bool sidebarCollapsed() const { return m_values.sidebarCollapsed; }
+    const QMap<QString, double> &splits() const { return m_values.splits; }
+    PreferencesStore *prefs() const { return m_prefs; }
+
+    void setThemeMode(ThemeMode mode);
+    void setFontSize(double size);
+    void setLineNumbers(bool on);
+    void setReduceTransparency(bool on);
+    void setSidebarCollapsed(bool collapsed);
+
+    void zoomIn();
+    void zoomOut();
+    void resetZoom();
+
+    std::optional<double> split(const QString &toolName) const;
+    void setSplit(const QString &toolName, std::optional<double> fraction);
+    bool hasSplits() const;
+    void resetSplits();
+
+    // The settings of the nearest ancestor that carries a scope, else the
+    // process-wide defaults (all defaults, no store).
+    static AppSettings &of(const QWidget *widget);
+    static void setScope(QWidget *widget, AppSettings *settings);
+    static AppSettings &defaults();
+
+signals:
+    void changed();
+
+private:
+    void persist(const QString &key);
+
+    Values m_values;
+    PreferencesStore *m_prefs = nullptr;
+};
+
+} // namespace dexaro

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace dexaro::cli {
+
+// What a subcommand gets: its own arguments (without the program and tool
+// names) and the shared input/output helpers.
+class CliContext
+{
+public:
+    CliContext(QString command, QStringList arguments);
+
+    const QString &command() const { return m_command; }
+    const QStringList &arguments() const { return m_arguments; }
+
+    // Adds --help, parses the arguments and prints the help when asked.
+    // Returns false when the command should stop (help printed or bad options);
+    // then exitCode() holds the code to return.
+    bool parse(QCommandLineParser &parser, const QString &description);
+    int exitCode() const { return m_exitCode; }
+
+    // Bytes of FILE, or of standard input when FILE is empty or "-".
+    // Throws ToolException when the file cannot be read.
+    static QByteArray readInput(const QString &file);
+    // The same, decoded as UTF-8 (invalid sequences become U+FFFD).
+    static QString readText(const QString &file);
+
+    static void writeOut(const QString &text);   // UTF-8, no newline added
+    static void writeLine(const QString &text);  // UTF-8, newline added
+    static void writeBytes(const QByteArray &bytes);
+    static void writeError(const QString &line); // one line on standard error
+
+private:
+    QString m_command;
+    QStringList m_arguments;
+    int m_exitCode = 0;
+};
+
+struct CliCommand
+{
+    QString name;    // first argument, e.g. "json"
+    QString summary; // one line for `dexaro-cli --help`
+    std::function<int(CliContext &)> run;
+};
+
+// Registers a subcommand from a static object in its source file.
+struct CliRegistration
+{
+    explicit CliRegistration(CliCommand command);
+};
+
+const QList<CliCommand> &registeredCommands();
+
+} // namespace dexaro::cli

@@ -1,0 +1,69 @@
+// dexaro-cli: the tools of Dexaro on the command line.
+//   dexaro-cli TOOL [ACTION] [OPTIONS] [FILE]
+// Input comes from FILE or standard input, the result goes to standard output,
+// and a failure prints one line on standard error with exit code 1.
+#include "host/cli/CliCommand.h"
+
+#include "core/errors/ToolException.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace dexaro;
+using namespace dexaro::cli;
+
+namespace {
+
+QString overview()
+{
+    QList<CliCommand> commands = registeredCommands();
+    std::sort(commands.begin(), commands.end(),
+              [](const CliCommand &a, const CliCommand &b) { return a.name < b.name; });
+    QString text = QStringLiteral("Usage: dexaro-cli TOOL [ACTION] [OPTIONS] [FILE]\n\n"
+                                  "Runs one Dexaro tool. Input is read from FILE or standard input.\n"
+                                  "Run dexaro-cli TOOL --help for the options of a tool.\n\nTools:\n");
+    for (const CliCommand &command : commands)
+        text += QStringLiteral("  %1%2\n").arg(command.name, -12).arg(command.summary);
+    text += QStringLiteral("\nOptions:\n  --help      Show this help.\n  --version   Show the version.\n");
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("dexaro-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
+
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") ||
+        arguments.first() == QLatin1String("-h") || arguments.first() == QLatin1String("help")) {
+        CliContext::writeOut(overview());
+        return arguments.isEmpty() ? 1 : 0;
+    }
+    if (arguments.first() == QLatin1String("--version")) {
+        CliContext::writeLine(QStringLiteral("dexaro-cli 1.2.0"));
+        return 0;
+    }
+
+    const QString name = arguments.takeFirst();
+    for (const CliCommand &command : registeredCommands()) {
+        if (command.name != name)
+            continue;
+        CliContext context(name, arguments);
+        try {
+            const int code = command.run(context);
+            std::fflush(stdout);
+            return code;
+        } catch (...) {
+            std::fflush(stdout);
+            CliContext::writeError(errorMessage(std::current_exception()));
+            return 1;
+        }
+    }
+    CliContext::writeError(QStringLiteral("Unknown tool \"%1\". Run dexaro-cli --help for the list.").arg(name));
+    return 1;
+}
