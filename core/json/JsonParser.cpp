@@ -1,0 +1,344 @@
+#include "core/json/JsonArena.h"
+#include "core/json/JsonTools.h"
+
+#include <cstring>
+#include <vector>
+
+namespace dexaro {
+
+namespace {
+
+constexpr int maxDepth = 512;
+
+// One open array or object: where its pending children start, and the key
+// under which the container itself will be stored in its parent.
+struct Frame
+{
+    bool object;
+    std::size_t firstChild;
+    QStringView key;
+};
+
+// A single left-to-right pass with one character of look-ahead. Nesting is
+// tracked on an explicit stack, so input cannot drive native recursion.
+class Parser
+{
+public:
+    Parser(JsonArena &arena)
+        : m_arena(arena)
+        , m_text(arena.source())
+        , m_chars(reinterpret_cast<const char16_t *>(m_text.data()))
+        , m_size(m_text.size())
+    {
+    }
+
+    const JsonValue *parseDocument()
+    {
+        if (m_size > 0 && m_chars[0] == 0xFEFF)
+            m_pos = 1;
+        skipWhitespace();
+        if (m_pos == m_size)
+            fail(QStringLiteral("Input is empty"));
+        const JsonValue *root = parseValue();
+        skipWhitespace();
+        if (m_pos != m_size)
+            fail(QStringLiteral("Unexpected content after JSON value"));
+        return root;
+    }
+
+private:
+    [[noreturn]] void fail(const QString &description) { failAt(description, m_pos); }
+    [[noreturn]] void failAt(const QString &description, qsizetype offset)
+    {
+        throw JsonParseException::at(description, m_text, offset);
+    }
+
+    void skipWhitespace()
+    {
+        while (m_pos < m_size) {
+            const char16_t c = m_chars[m_pos];
+            if (c != u' ' && c != u'\n' && c != u'\r' && c != u'\t')
+                return;
+            ++m_pos;
+        }
+    }
+
+    bool at(char16_t c) const { return m_pos < m_size && m_chars[m_pos] == c; }
+    static bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+    bool atDigit() const { return m_pos < m_size && isDigit(m_chars[m_pos]); }
+
+    const JsonValue *parseValue();
+    void openContainer(bool object, QStringView key);
+    const JsonValue *closeContainer(QStringView *key);
+    QStringView parseString();
+    const JsonValue *parseNumber();
+    const JsonValue *parseLiteral();
+
+    JsonArena &m_arena;
+    const QString &m_text;
+    const char16_t *m_chars;
+    qsizetype m_size;
+    qsizetype m_pos = 0;
+    std::vector<Frame> m_frames;
+    std::vector<JsonMember> m_pending; // children of all open containers
+    std::u16string m_scratch;          // the decoded text of a string with escapes
+};
+
+const JsonValue *Parser::parseValue()
+{
+    QStringView key; // the member name of the value being parsed, if any
+    const JsonValue *value = nullptr;
+
+    for (;;) {
+        // A value starts here.
+        if (m_pos == m_size)
+            fail(QStringLiteral("Unexpected end of input"));
+        const char16_t c = m_chars[m_pos];
+        bool entered = false;
+        if (c == u'"') {
+            value = m_arena.make<JsonString>(parseString());
+        } else if (c == u'-' || isDigit(c)) {
+            value = parseNumber();
+        } else if (c == u't' || c == u'f' || c == u'n') {
+            value = parseLiteral();
+        } else if (c == u'[' || c == u'{') {
+            const bool object = c == u'{';
+            if (int(m_frames.size()) + 1 > maxDepth)
+                fail(QStringLiteral("JSON is nested too deeply"));
+            ++m_pos;
+            skipWhitespace();
+            if (at(object ? u'}' : u']')) {
+                ++m_pos;
+                value = object ? static_cast<const JsonValue *>(m_arena.make<JsonObject>(std::span<const JsonMember>()))
+                               : m_arena.make<JsonArray>(std::span<const JsonValue *const>());
+            } else {
+                openContainer(object, key);
+                entered = true;
+            }
+        } else {
+            fail(QStringLiteral("Unexpected character"));
+        }
+
+        if (!entered) {
+            // A value is complete: attach it and close every container it finishes.
+            for (;;) {
+                if (m_frames.empty())
+                    return value;
+                m_pending.push_back({key, value});
+                const bool object = m_frames.back().object;
+                skipWhitespace();
+                if (m_pos == m_size)
+                    fail(object ? QStringLiteral("Unterminated object") : QStringLiteral("Unterminated array"));
+                const char16_t next = m_chars[m_pos];
+                if (next == u',') {
+                    ++m_pos;
+                    break;
+                }
+                if (next == (object ? u'}' : u']')) {
+                    ++m_pos;
+                    value = closeContainer(&key);
+                    continue;
+                }
+                fail(object ? QStringLiteral("Expected ',' or '}'") : QStringLiteral("Expected ',' or ']'"));
+            }
+        }
+
+        // The next child of the innermost container follows.
+        skipWhitespace();
+        key = QStringView();
+        if (m_frames.back().object) {
+            if (m_pos == m_size)
+                fail(QStringLiteral("Unterminated object"));
+            if (m_chars[m_pos] != u'"')
+                fail(QStringLiteral("Expected a quoted property name"));
+            key = parseString();
+            skipWhitespace();
+            if (!at(u':'))
+                fail(QStringLiteral("Expected ':' after property name"));
+            ++m_pos;
+            skipWhitespace();
+        }
+    }
+}
+
+void Parser::openContainer(bool object, QStringView key)
+{
+    m_frames.push_back({object, m_pending.size(), key});
+}
+
+const JsonValue *Parser::closeContainer(QStringView *key)
+{
+    const Frame frame = m_frames.back();
+    m_frames.pop_back();
+    const std::size_t count = m_pending.size() - frame.firstChild;
+    const JsonMember *children = m_pending.data() + frame.firstChild;
+    const JsonValue *result;
+    if (frame.object) {
+        JsonMember *entries = m_arena.makeArray<JsonMember>(count);
+        std::memcpy(static_cast<void *>(entries), children, count * sizeof(JsonMember));
+        result = m_arena.make<JsonObject>(std::span<const JsonMember>(entries, count));
+    } else {
+        const JsonValue **items = m_arena.makeArray<const JsonValue *>(count);
+        for (std::size_t i = 0; i < count; ++i)
+            items[i] = children[i].value;
+        result = m_arena.make<JsonArray>(std::span<const JsonValue *const>(items, count));
+    }
+    m_pending.resize(frame.firstChild);
+    *key = frame.key;
+    return result;
+}
+
+QStringView Parser::parseString()
+{
+    const qsizetype open = m_pos;
+    ++m_pos;
+    qsizetype runStart = m_pos;
+    bool escaped = false;
+    m_scratch.clear();
+    auto flushRun = [&] { m_scratch.append(m_chars + runStart, m_chars + m_pos); };
+
+    for (;;) {
+        // Plain characters are skipped as one run and copied whole.
+        while (m_pos < m_size) {
+            const char16_t c = m_chars[m_pos];
+            if (c == u'"' || c == u'\\' || c < 0x20)
+                break;
+            ++m_pos;
+        }
+        if (m_pos == m_size)
+            failAt(QStringLiteral("Unterminated string"), open);
+        const char16_t c = m_chars[m_pos];
+        if (c == u'"') {
+            QStringView result;
+            if (!escaped) {
+                result = QStringView(m_chars + runStart, m_pos - runStart);
+            } else {
+                flushRun();
+                char16_t *copy = m_arena.makeArray<char16_t>(m_scratch.size());
+                std::memcpy(copy, m_scratch.data(), m_scratch.size() * sizeof(char16_t));
+                result = QStringView(copy, qsizetype(m_scratch.size()));
+            }
+            ++m_pos;
+            return result;
+        }
+        if (c < 0x20)
+            fail(QStringLiteral("Unescaped control character in string"));
+
+        // A backslash.
+        flushRun();
+        escaped = true;
+        const qsizetype backslash = m_pos;
+        if (m_pos + 1 >= m_size)
+            failAt(QStringLiteral("Unterminated string"), open);
+        const char16_t letter = m_chars[m_pos + 1];
+        m_pos += 2;
+        switch (letter) {
+        case u'"':
+        case u'\\':
+        case u'/':
+            m_scratch.push_back(letter);
+            break;
+        case u'b':
+            m_scratch.push_back(u'\b');
+            break;
+        case u'f':
+            m_scratch.push_back(u'\f');
+            break;
+        case u'n':
+            m_scratch.push_back(u'\n');
+            break;
+        case u'r':
+            m_scratch.push_back(u'\r');
+            break;
+        case u't':
+            m_scratch.push_back(u'\t');
+            break;
+        case u'u': {
+            if (m_size - m_pos < 4)
+                fail(QStringLiteral("Invalid \\u escape"));
+            char16_t unit = 0;
+            for (int i = 0; i < 4; ++i) {
+                const char16_t h = m_chars[m_pos + i];
+                int digit;
+                if (h >= u'0' && h <= u'9')
+                    digit = h - u'0';
+                else if (h >= u'a' && h <= u'f')
+                    digit = h - u'a' + 10;
+                else if (h >= u'A' && h <= u'F')
+                    digit = h - u'A' + 10;
+                else
+                    fail(QStringLiteral("Invalid \\u escape"));
+                unit = char16_t(unit * 16 + digit);
+            }
+            m_scratch.push_back(unit);
+            m_pos += 4;
+            break;
+        }
+        default:
+            failAt(QStringLiteral("Invalid escape sequence"), backslash);
+        }
+        runStart = m_pos;
+    }
+}
+
+const JsonValue *Parser::parseNumber()
+{
+    const qsizetype start = m_pos;
+    if (at(u'-'))
+        ++m_pos;
+    if (!atDigit())
+        fail(QStringLiteral("Invalid number"));
+    if (m_chars[m_pos] == u'0') {
+        ++m_pos;
+        if (atDigit())
+            fail(QStringLiteral("Numbers cannot have leading zeros"));
+    } else {
+        while (atDigit())
+            ++m_pos;
+    }
+    if (at(u'.')) {
+        ++m_pos;
+        if (!atDigit())
+            fail(QStringLiteral("Expected digits after decimal point"));
+        while (atDigit())
+            ++m_pos;
+    }
+    if (at(u'e') || at(u'E')) {
+        ++m_pos;
+        if (at(u'+') || at(u'-'))
+            ++m_pos;
+        if (!atDigit())
+            fail(QStringLiteral("Expected digits in exponent"));
+        while (atDigit())
+            ++m_pos;
+    }
+    return m_arena.make<JsonNumber>(QStringView(m_chars + start, m_pos - start));
+}
+
+const JsonValue *Parser::parseLiteral()
+{
+    static constexpr std::u16string_view words[] = {u"true", u"false", u"null"};
+    const char16_t first = m_chars[m_pos];
+    const std::u16string_view word = first == u't' ? words[0] : first == u'f' ? words[1] : words[2];
+    const qsizetype length = qsizetype(word.size());
+    if (m_size - m_pos < length || std::u16string_view(m_chars + m_pos, word.size()) != word)
+        fail(QStringLiteral("Expected '%1'").arg(QString::fromUtf16(word.data(), length)));
+    m_pos += length;
+    if (first == u't')
+        return &JsonBool::trueValue;
+    if (first == u'f')
+        return &JsonBool::falseValue;
+    return &JsonNull::instance;
+}
+
+} // namespace
+
+JsonValuePtr JsonTools::parse(const QString &text)
+{
+    auto arena = std::make_shared<JsonArena>(text);
+    Parser parser(*arena);
+    const JsonValue *root = parser.parseDocument();
+    return JsonValuePtr(std::move(arena), root);
+}
+
+} // namespace dexaro

@@ -1,0 +1,273 @@
+#include "core/json/JsonTools.h"
+
+#include <vector>
+
+namespace dexaro {
+
+namespace {
+
+bool needsEscapeUnit(char16_t c)
+{
+    return c < 0x20 || c == u'"' || c == u'\\';
+}
+
+// Output text with a raw write cursor; grows geometrically and is cut to
+// size once at the end, so appending never reallocates per piece.
+class TextBuffer
+{
+public:
+    explicit TextBuffer(qsizetype expected) { grow(std::max<qsizetype>(expected, 64)); }
+
+    void append(QStringView text)
+    {
+        reserveMore(text.size());
+        std::copy(text.begin(), text.end(), m_cursor);
+        m_cursor += text.size();
+    }
+    void append(char16_t c)
+    {
+        reserveMore(1);
+        *m_cursor++ = QChar(c);
+    }
+    void append(QLatin1StringView text)
+    {
+        reserveMore(text.size());
+        for (char c : text)
+            *m_cursor++ = QChar::fromLatin1(c);
+    }
+
+    QString take()
+    {
+        m_text.truncate(m_cursor - m_text.constData());
+        m_cursor = nullptr;
+        return std::move(m_text);
+    }
+
+private:
+    void reserveMore(qsizetype count)
+    {
+        const qsizetype used = m_cursor - m_text.constData();
+        if (used + count > m_text.size())
+            grow(std::max(m_text.size() * 2, used + count));
+    }
+    void grow(qsizetype size)
+    {
+        const qsizetype used = m_cursor ? m_cursor - m_text.constData() : 0;
+        m_text.resize(size);
+        m_cursor = m_text.data() + used;
+    }
+
+    QString m_text;
+    QChar *m_cursor = nullptr;
+};
+
+template <class Buffer>
+void escapeRunsInto(QStringView text, Buffer &buffer)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    const char16_t *chars = text.utf16();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = chars[i];
+        if (!needsEscapeUnit(c))
+            continue;
+        buffer.append(text.sliced(runStart, i - runStart));
+        switch (c) {
+        case u'\b':
+            buffer.append(QLatin1StringView("\\b"));
+            break;
+        case u'\t':
+            buffer.append(QLatin1StringView("\\t"));
+            break;
+        case u'\n':
+            buffer.append(QLatin1StringView("\\n"));
+            break;
+        case u'\f':
+            buffer.append(QLatin1StringView("\\f"));
+            break;
+        case u'\r':
+            buffer.append(QLatin1StringView("\\r"));
+            break;
+        case u'"':
+            buffer.append(QLatin1StringView("\\\""));
+            break;
+        case u'\\':
+            buffer.append(QLatin1StringView("\\\\"));
+            break;
+        default: {
+            const char code[] = {'\\', 'u', '0', '0', hex[(c >> 4) & 0xF], hex[c & 0xF]};
+            buffer.append(QLatin1StringView(code, 6));
+        }
+        }
+        runStart = i + 1;
+    }
+    buffer.append(text.sliced(runStart));
+}
+
+// Writes a tree with an explicit stack of open containers.
+class Writer
+{
+public:
+    Writer(const std::optional<QString> &indent, qsizetype expected)
+        : m_indent(indent)
+        , m_out(expected)
+    {
+    }
+
+    QString write(const JsonValue &root)
+    {
+        struct Open
+        {
+            const JsonValue *container;
+            qsizetype next;
+        };
+        std::vector<Open> stack;
+        if (!writeScalarOrOpen(root))
+            return m_out.take();
+        stack.push_back({&root, 0});
+        while (!stack.empty()) {
+            Open &top = stack.back();
+            const qsizetype depth = qsizetype(stack.size()) - 1;
+            const JsonObject *object = top.container->asObject();
+            const qsizetype count = top.container->childCount();
+            if (top.next == count) {
+                newline(depth);
+                m_out.append(object ? u'}' : u']');
+                stack.pop_back();
+                continue;
+            }
+            if (top.next > 0)
+                m_out.append(u',');
+            newline(depth + 1);
+            const JsonValue *child;
+            if (object) {
+                const JsonMember &member = object->entries()[size_t(top.next)];
+                writeString(member.key);
+                m_out.append(m_indent ? QLatin1StringView(": ") : QLatin1StringView(":"));
+                child = member.value;
+            } else {
+                child = &top.container->asArray()->at(top.next);
+            }
+            ++top.next;
+            if (writeScalarOrOpen(*child))
+                stack.push_back({child, 0}); // `top` is invalid from here on
+        }
+        return m_out.take();
+    }
+
+private:
+    // Writes a scalar or an empty container whole, or the opening bracket of a
+    // container with children; returns true in the last case.
+    bool writeScalarOrOpen(const JsonValue &value)
+    {
+        switch (value.type()) {
+        case JsonValue::Type::Object:
+            if (value.childCount() == 0) {
+                m_out.append(QLatin1StringView("{}"));
+                return false;
+            }
+            m_out.append(u'{');
+            return true;
+        case JsonValue::Type::Array:
+            if (value.childCount() == 0) {
+                m_out.append(QLatin1StringView("[]"));
+                return false;
+            }
+            m_out.append(u'[');
+            return true;
+        case JsonValue::Type::String:
+            writeString(value.asString()->value());
+            return false;
+        case JsonValue::Type::Number:
+            m_out.append(value.asNumber()->text());
+            return false;
+        case JsonValue::Type::Bool:
+            m_out.append(value.asBool()->value() ? QLatin1StringView("true") : QLatin1StringView("false"));
+            return false;
+        case JsonValue::Type::Null:
+            m_out.append(QLatin1StringView("null"));
+            return false;
+        }
+        return false;
+    }
+
+    void writeString(QStringView text)
+    {
+        m_out.append(u'"');
+        if (JsonTools::needsEscape(text))
+            escapeRunsInto(text, m_out);
+        else
+            m_out.append(text);
+        m_out.append(u'"');
+    }
+
+    void newline(qsizetype depth)
+    {
+        if (!m_indent)
+            return;
+        while (qsizetype(m_newlines.size()) <= depth) {
+            const qsizetype k = qsizetype(m_newlines.size());
+            m_newlines.push_back(QLatin1Char('\n') + m_indent->repeated(k));
+        }
+        m_out.append(m_newlines[size_t(depth)]);
+    }
+
+    const std::optional<QString> &m_indent;
+    TextBuffer m_out;
+    std::vector<QString> m_newlines;
+};
+
+} // namespace
+
+bool JsonTools::needsEscape(QStringView text)
+{
+    for (QChar c : text) {
+        if (needsEscapeUnit(c.unicode()))
+            return true;
+    }
+    return false;
+}
+
+void JsonTools::escapeInto(QStringView text, QString &buffer)
+{
+    escapeRunsInto(text, buffer);
+}
+
+QString JsonTools::escape(const QString &text)
+{
+    if (!needsEscape(text))
+        return text;
+    QString result;
+    result.reserve(text.size() + text.size() / 8 + 16);
+    escapeRunsInto(text, result);
+    return result;
+}
+
+QString JsonTools::serialize(const JsonValue &value, const std::optional<QString> &indent)
+{
+    return Writer(indent, 256).write(value);
+}
+
+QString JsonTools::format(const QString &text, const QString &indent)
+{
+    const JsonValuePtr document = parse(text);
+    // Indented output is usually a little longer than its source.
+    return Writer(indent, text.size() + text.size() / 2).write(*document);
+}
+
+QString JsonTools::minify(const QString &text)
+{
+    const JsonValuePtr document = parse(text);
+    return Writer(std::nullopt, text.size()).write(*document);
+}
+
+QString JsonTools::unescape(const QString &text)
+{
+    QString literal = text;
+    if (text.size() < 2 || !text.startsWith(QLatin1Char('"')) || !text.endsWith(QLatin1Char('"')))
+        literal = QLatin1Char('"') + text + QLatin1Char('"');
+    const JsonValuePtr document = parse(literal);
+    return document->asString()->toString();
+}
+
+} // namespace dexaro
