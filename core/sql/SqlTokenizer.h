@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace dexaro::sql {
+
+enum class Kind { word, number, quoted, lineComment, blockComment, open, close, comma, semicolon, dot, op };
+
+struct Token
+{
+    Kind kind;
+    QString text;    // exact source text, quotes and comment delimiters included
+    bool afterSpace; // white space stood between the previous token and this one
+    QString upper;   // text in upper case
+
+    bool is(Kind k) const { return kind == k; }
+};
+
+// Splits SQL into tokens in input order; never fails.
+QList<Token> tokenize(const QString &sql);
+
+} // namespace dexaro::sql
