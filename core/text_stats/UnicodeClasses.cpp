@@ -1,0 +1,44 @@
+#include "core/text_stats/UnicodeClasses.h"
+
+#include <unicode/uchar.h>
+
+namespace dexaro::text_stats {
+
+bool isSpace(char32_t c)
+{
+    switch (c) {
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x2028:
+    case 0x2029:
+    case 0xFEFF:
+        return true;
+    default:
+        return u_charType(UChar32(c)) == U_SPACE_SEPARATOR;
+    }
+}
+
+bool isLetterOrNumber(char32_t c)
+{
+    return (U_GET_GC_MASK(UChar32(c)) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
+}
+
+bool isWordCharacter(char32_t c)
+{
+    return (U_GET_GC_MASK(UChar32(c)) & (U_GC_L_MASK | U_GC_N_MASK | U_GC_M_MASK)) != 0;
+}
+
+bool isWordJoiner(char32_t c)
+{
+    return c == U'\'' || c == U'\u2019' || c == U'_' || c == U'-';
+}
+
+bool endsSentence(char32_t c)
+{
+    return c == U'.' || c == U'!' || c == U'?' || c == U'\u2026';
+}
+
+} // namespace dexaro::text_stats
