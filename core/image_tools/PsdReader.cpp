@@ -1,0 +1,220 @@
+#include "core/image_tools/PsdReader.h"
+
+#include "core/errors/ToolException.h"
+#include "core/image_tools/ImageBudget.h"
+#include "core/image_tools/StbReader.h"
+
+#include <QtEndian>
+
+namespace dexaro::psd {
+namespace {
+
+struct Header
+{
+    int version = 0;
+    int channels = 0;
+    int height = 0;
+    int width = 0;
+    int depth = 0;
+    int mode = 0;
+    int compression = 0;
+    qsizetype dataOffset = 0; // first byte after the compression field
+};
+
+[[noreturn]] void damaged()
+{
+    throw ToolException(QStringLiteral("This PSD file is damaged or incomplete."));
+}
+
+class Cursor
+{
+public:
+    explicit Cursor(const QByteArray &bytes)
+        : m_bytes(bytes)
+    {}
+    quint32 be(int width)
+    {
+        if (m_at + width > m_bytes.size())
+            damaged();
+        quint32 value = 0;
+        for (int i = 0; i < width; ++i)
+            value = (value << 8) | quint8(m_bytes[m_at++]);
+        return value;
+    }
+    void skip(qint64 count)
+    {
+        if (count < 0 || m_at + count > m_bytes.size())
+            damaged();
+        m_at += count;
+    }
+    qsizetype position() const { return m_at; }
+
+private:
+    const QByteArray &m_bytes;
+    qsizetype m_at = 0;
+};
+
+Header readHeader(const QByteArray &bytes)
+{
+    Cursor cursor(bytes);
+    Header header;
+    cursor.skip(4); // "8BPS"
+    header.version = int(cursor.be(2));
+    cursor.skip(6);
+    header.channels = int(cursor.be(2));
+    header.height = int(cursor.be(4));
+    header.width = int(cursor.be(4));
+    header.depth = int(cursor.be(2));
+    header.mode = int(cursor.be(2));
+    if (header.version != 1)
+        return header; // the large-document variant: refused before its sections are read
+    for (int section = 0; section < 3; ++section) // colour mode data, resources, layers
+        cursor.skip(cursor.be(4));
+    header.compression = int(cursor.be(2));
+    header.dataOffset = cursor.position();
+    return header;
+}
+
+QString modeName(int mode)
+{
+    switch (mode) {
+    case 0:
+        return QStringLiteral("Bitmap");
+    case 1:
+        return QStringLiteral("Grayscale");
+    case 2:
+        return QStringLiteral("Indexed");
+    case 4:
+        return QStringLiteral("CMYK");
+    case 7:
+        return QStringLiteral("Multichannel");
+    case 8:
+        return QStringLiteral("Duotone");
+    case 9:
+        return QStringLiteral("Lab");
+    default:
+        return QStringLiteral("unknown");
+    }
+}
+
+void refuseUnsupported(const Header &header)
+{
+    if (header.version != 1)
+        throw ToolException(QStringLiteral("Large Document Format (PSB) files can't be read."));
+    if (header.mode != 3)
+        throw ToolException(
+            QStringLiteral("This PSD file uses the %1 colour mode; only RGB PSD files can be read.")
+                .arg(modeName(header.mode)));
+    if (header.depth != 8 && header.depth != 16)
+        throw ToolException(
+            QStringLiteral("This PSD file has %1 bits per channel; only 8- and 16-bit PSD files can be read.")
+                .arg(header.depth));
+    if (header.compression > 1)
+        throw ToolException(QStringLiteral("This PSD file uses ZIP compression, which can't be read."));
+    if (header.channels < 3 || header.channels > 56)
+        damaged();
+}
+
+// One PackBits row of `count` output bytes; returns the new input position.
+qsizetype unpackRow(const QByteArray &bytes, qsizetype at, qsizetype end, uchar *out, int count)
+{
+    int written = 0;
+    while (written < count) {
+        if (at >= end)
+            damaged();
+        const int n = qint8(bytes[at++]);
+        if (n >= 0) {
+            if (at + n + 1 > end || written + n + 1 > count)
+                damaged();
+            memcpy(out + written, bytes.constData() + at, size_t(n + 1));
+            at += n + 1;
+            written += n + 1;
+        } else if (n != -128) {
+            if (at >= end || written + 1 - n > count)
+                damaged();
+            memset(out + written, quint8(bytes[at++]), size_t(1 - n));
+            written += 1 - n;
+        }
+    }
+    return at;
+}
+
+// 16-bit RLE channels, which the general reader gets wrong: each row unpacks
+// to big-endian samples of which the high byte is kept.
+QImage readRle16(const QByteArray &bytes, const Header &header)
+{
+    const int rows = header.height;
+    const int used = qMin(header.channels, 4);
+    const qsizetype countsSize = qsizetype(header.channels) * rows * 2;
+    qsizetype at = header.dataOffset + countsSize;
+    if (at > bytes.size())
+        damaged();
+
+    QImage image(header.width, header.height, used == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+    if (image.isNull())
+        throw std::bad_alloc();
+    image.fill(Qt::white);
+    QByteArray row(qsizetype(header.width) * 2, Qt::Uninitialized);
+    for (int channel = 0; channel < used; ++channel) {
+        for (int y = 0; y < rows; ++y) {
+            const qsizetype count = qFromBigEndian<quint16>(bytes.constData() + header.dataOffset +
+                                                            (qsizetype(channel) * rows + y) * 2);
+            if (at + count > bytes.size())
+                damaged();
+            unpackRow(bytes, at, at + count, reinterpret_cast<uchar *>(row.data()), int(row.size()));
+            at += count;
+            uchar *pixel = image.scanLine(y) + channel;
+            for (int x = 0; x < header.width; ++x, pixel += 4)
+                *pixel = quint8(row[qsizetype(x) * 2]);
+        }
+    }
+    if (used == 4) {
+        // The merged image is stored matted on white; undo that as the 8-bit path does.
+        for (int y = 0; y < rows; ++y) {
+            uchar *pixel = image.scanLine(y);
+            for (int x = 0; x < header.width; ++x, pixel += 4) {
+                const int alpha = pixel[3];
+                if (alpha == 0 || alpha == 255)
+                    continue;
+                for (int c = 0; c < 3; ++c)
+                    pixel[c] = uchar(qBound(0, (pixel[c] * 255 - 255 * (255 - alpha)) / alpha, 255));
+            }
+        }
+    }
+    return image;
+}
+
+// The general reader fills missing data with zeros; check that it is all there.
+void requireCompleteData(const QByteArray &bytes, const Header &header)
+{
+    const qint64 available = bytes.size() - header.dataOffset;
+    if (header.compression == 0) {
+        const qint64 needed = qint64(header.channels) * header.width * header.height * (header.depth / 8);
+        if (available < needed)
+            damaged();
+        return;
+    }
+    const qint64 rows = qint64(header.channels) * header.height;
+    if (available < rows * 2)
+        damaged();
+    qint64 packed = 0;
+    for (qint64 row = 0; row < rows; ++row)
+        packed += qFromBigEndian<quint16>(bytes.constData() + header.dataOffset + row * 2);
+    if (available < rows * 2 + packed)
+        damaged();
+}
+
+} // namespace
+
+QImage read(const QByteArray &bytes)
+{
+    const Header header = readHeader(bytes);
+    refuseUnsupported(header);
+    image_budget::check(QSize(header.width, header.height));
+    requireCompleteData(bytes, header);
+    if (header.depth == 16 && header.compression == 1)
+        return readRle16(bytes, header);
+    return stb::read(bytes);
+}
+
+} // namespace dexaro::psd
