@@ -18,8 +18,7 @@ class JsonArena
 public:
     explicit JsonArena(QString source)
         : m_source(std::move(source))
-    {
-    }
+    {}
     JsonArena(const JsonArena &) = delete;
     JsonArena &operator=(const JsonArena &) = delete;
 
@@ -27,14 +26,12 @@ public:
 
     void *allocate(std::size_t bytes, std::size_t alignment);
 
-    template <class T, class... Args>
-    T *make(Args &&...args)
+    template <class T, class... Args> T *make(Args &&...args)
     {
         return new (allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
     }
 
-    template <class T>
-    T *makeArray(std::size_t count)
+    template <class T> T *makeArray(std::size_t count)
     {
         return static_cast<T *>(allocate(sizeof(T) * count, alignof(T)));
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string_view>
 
 namespace dexaro::json {
@@ -44,23 +45,32 @@ QString toDecimal(__int128 value)
     return digits;
 }
 
-// The exponent as a 64-bit integer, or 0 when it does not fit one.
-qint64 parseExponent(QStringView text)
+// The exponent as an integer, or nothing when it has more digits than a
+// 128-bit integer holds safely.
+std::optional<__int128> parseExponent(QStringView text)
 {
     const bool negative = text.startsWith(QLatin1Char('-'));
     if (text.startsWith(QLatin1Char('+')) || negative)
         text = text.sliced(1);
+    while (text.size() > 1 && text.front() == QLatin1Char('0'))
+        text = text.sliced(1);
+    if (text.size() > 36)
+        return std::nullopt;
     __int128 value = 0;
-    for (QChar c : text) {
+    for (QChar c : text)
         value = value * 10 + (c.unicode() - u'0');
-        if (value > __int128(std::numeric_limits<qint64>::max()) + 1)
-            return 0;
-    }
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<qint64>::max())
-        return 0;
-    return qint64(value);
+    return negative ? -value : value;
+}
+
+// The exponent text without a '+' sign or leading zeros.
+QString plainExponent(QStringView text)
+{
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (text.startsWith(QLatin1Char('+')) || negative)
+        text = text.sliced(1);
+    while (text.size() > 1 && text.front() == QLatin1Char('0'))
+        text = text.sliced(1);
+    return (negative ? QStringLiteral("-") : QString()) + text.toString();
 }
 
 std::u16string_view units(QStringView text)
@@ -95,7 +105,8 @@ QString canonicalNumber(QStringView text)
         fraction = text.sliced(pos + 1, end - pos - 1);
         pos = end;
     }
-    qint64 exponent = 0;
+    std::optional<__int128> exponent = 0;
+    QStringView exponentText;
     if (pos < text.size() && (text[pos] == QLatin1Char('e') || text[pos] == QLatin1Char('E'))) {
         qsizetype start = pos + 1;
         if (start < text.size() && (text[start] == QLatin1Char('+') || text[start] == QLatin1Char('-')))
@@ -103,7 +114,8 @@ QString canonicalNumber(QStringView text)
         const qsizetype end = digitRun(text, start);
         if (end == start)
             return text.toString();
-        exponent = parseExponent(text.sliced(pos + 1, end - pos - 1));
+        exponentText = text.sliced(pos + 1, end - pos - 1);
+        exponent = parseExponent(exponentText);
         pos = end;
     }
     if (pos != text.size())
@@ -116,21 +128,28 @@ QString canonicalNumber(QStringView text)
     digits.remove(0, firstSignificant);
     if (digits.isEmpty())
         return QStringLiteral("0");
-    __int128 scale = __int128(exponent) - fraction.size();
+    __int128 shift = -__int128(fraction.size());
     qsizetype last = digits.size();
     while (digits[last - 1] == QLatin1Char('0')) {
         --last;
-        ++scale;
+        ++shift;
     }
     digits.truncate(last);
-    return (negative ? QStringLiteral("-") : QString()) + digits + QLatin1Char('e') + toDecimal(scale);
+    const QString mantissa = (negative ? QStringLiteral("-") : QString()) + digits + QLatin1Char('e');
+    if (exponent)
+        return mantissa + toDecimal(*exponent + shift);
+    // An exponent beyond any integer type keeps its digits, followed by the
+    // shift, so such numbers never compare equal to ordinary ones.
+    return mantissa + plainExponent(exponentText) + (shift >= 0 ? QStringLiteral("+") : QString()) +
+           toDecimal(shift);
 }
 
 QString canonicalText(const JsonValue &value)
 {
     switch (value.type()) {
     case JsonValue::Type::Object: {
-        std::map<QStringView, const JsonValue *, CodeUnitLess> members; // sorted by code units; last duplicate wins
+        std::map<QStringView, const JsonValue *, CodeUnitLess>
+            members; // sorted by code units; last duplicate wins
         for (const JsonMember &member : value.asObject()->entries())
             members[member.key] = member.value;
         QString text = QStringLiteral("{");

@@ -93,8 +93,7 @@ public:
     Differ(ArrayMatch mode, QString keyName)
         : m_mode(mode)
         , m_keyName(std::move(keyName))
-    {
-    }
+    {}
 
     QList<JsonDifference> take() { return std::move(m_result); }
 
@@ -307,8 +306,9 @@ private:
                 rightRestIndex.append(j);
             }
         }
-        byIndex(leftRest, rightRest, path, [&](int i) { return leftRestIndex[i]; },
-                [&](int j) { return rightRestIndex[j]; });
+        byIndex(
+            leftRest, rightRest, path, [&](int i) { return leftRestIndex[i]; },
+            [&](int j) { return rightRestIndex[j]; });
     }
 
     ArrayMatch m_mode;

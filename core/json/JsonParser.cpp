@@ -29,8 +29,7 @@ public:
         , m_text(arena.source())
         , m_chars(reinterpret_cast<const char16_t *>(m_text.data()))
         , m_size(m_text.size())
-    {
-    }
+    {}
 
     const JsonValue *parseDocument()
     {
@@ -109,7 +108,8 @@ const JsonValue *Parser::parseValue()
             skipWhitespace();
             if (at(object ? u'}' : u']')) {
                 ++m_pos;
-                value = object ? static_cast<const JsonValue *>(m_arena.make<JsonObject>(std::span<const JsonMember>()))
+                value = object ? static_cast<const JsonValue *>(
+                                     m_arena.make<JsonObject>(std::span<const JsonMember>()))
                                : m_arena.make<JsonArray>(std::span<const JsonValue *const>());
             } else {
                 openContainer(object, key);
@@ -128,7 +128,8 @@ const JsonValue *Parser::parseValue()
                 const bool object = m_frames.back().object;
                 skipWhitespace();
                 if (m_pos == m_size)
-                    fail(object ? QStringLiteral("Unterminated object") : QStringLiteral("Unterminated array"));
+                    fail(object ? QStringLiteral("Unterminated object")
+                                : QStringLiteral("Unterminated array"));
                 const char16_t next = m_chars[m_pos];
                 if (next == u',') {
                     ++m_pos;

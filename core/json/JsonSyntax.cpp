@@ -36,8 +36,8 @@ QList<qint32> JsonSyntax::tokenize(QStringView text)
             if (end > size)
                 end = size;
             qsizetype look = end;
-            while (look < size &&
-                   (chars[look] == u' ' || chars[look] == u'\t' || chars[look] == u'\r' || chars[look] == u'\n'))
+            while (look < size && (chars[look] == u' ' || chars[look] == u'\t' || chars[look] == u'\r' ||
+                                   chars[look] == u'\n'))
                 ++look;
             add(start, end, look < size && chars[look] == u':' ? key : string);
             i = end;
@@ -48,7 +48,8 @@ QList<qint32> JsonSyntax::tokenize(QStringView text)
             const qsizetype start = i++;
             while (i < size) {
                 const char16_t d = chars[i];
-                if (!((d >= u'0' && d <= u'9') || d == u'+' || d == u'-' || d == u'.' || d == u'e' || d == u'E'))
+                if (!((d >= u'0' && d <= u'9') || d == u'+' || d == u'-' || d == u'.' || d == u'e' ||
+                      d == u'E'))
                     break;
                 ++i;
             }

@@ -47,8 +47,7 @@ public:
 protected:
     explicit constexpr JsonValue(Type type)
         : m_type(type)
-    {
-    }
+    {}
 
 private:
     Type m_type;
@@ -67,8 +66,7 @@ public:
     explicit JsonObject(std::span<const JsonMember> entries)
         : JsonValue(Type::Object)
         , m_entries(entries)
-    {
-    }
+    {}
     std::span<const JsonMember> entries() const { return m_entries; }
     qsizetype size() const { return qsizetype(m_entries.size()); }
 
@@ -82,8 +80,7 @@ public:
     explicit JsonArray(std::span<const JsonValue *const> items)
         : JsonValue(Type::Array)
         , m_items(items)
-    {
-    }
+    {}
     std::span<const JsonValue *const> items() const { return m_items; }
     qsizetype size() const { return qsizetype(m_items.size()); }
     const JsonValue &at(qsizetype index) const { return *m_items[size_t(index)]; }
@@ -99,8 +96,7 @@ public:
     explicit JsonString(QStringView value)
         : JsonValue(Type::String)
         , m_value(value)
-    {
-    }
+    {}
     QStringView value() const { return m_value; }
     QString toString() const { return m_value.toString(); }
 
@@ -115,8 +111,7 @@ public:
     explicit JsonNumber(QStringView text)
         : JsonValue(Type::Number)
         , m_text(text)
-    {
-    }
+    {}
     QStringView text() const { return m_text; }
 
 private:
@@ -129,8 +124,7 @@ public:
     explicit constexpr JsonBool(bool value)
         : JsonValue(Type::Bool)
         , m_value(value)
-    {
-    }
+    {}
     bool value() const { return m_value; }
 
     static const JsonBool trueValue;
@@ -145,8 +139,7 @@ class JsonNull final : public JsonValue
 public:
     constexpr JsonNull()
         : JsonValue(Type::Null)
-    {
-    }
+    {}
     static const JsonNull instance;
 };
 

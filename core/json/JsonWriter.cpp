@@ -61,8 +61,7 @@ private:
     QChar *m_cursor = nullptr;
 };
 
-template <class Buffer>
-void escapeRunsInto(QStringView text, Buffer &buffer)
+template <class Buffer> void escapeRunsInto(QStringView text, Buffer &buffer)
 {
     static constexpr char hex[] = "0123456789abcdef";
     const char16_t *chars = text.utf16();
@@ -111,8 +110,7 @@ public:
     Writer(const std::optional<QString> &indent, qsizetype expected)
         : m_indent(indent)
         , m_out(expected)
-    {
-    }
+    {}
 
     QString write(const JsonValue &root)
     {

@@ -53,7 +53,8 @@ void TestJsonParser::errors_data()
     row("unterminated string", "\"abc", "Unterminated string at line 1, column 1");
     row("backslash at end", "[\"ab\\", "Unterminated string at line 1, column 2");
     row("raw tab", "\"a\tb\"", "Unescaped control character in string at line 1, column 3");
-    row("raw nul", QString::fromUtf16(u"\"a\0b\"", 5), "Unescaped control character in string at line 1, column 3");
+    row("raw nul", QString::fromUtf16(u"\"a\0b\"", 5),
+        "Unescaped control character in string at line 1, column 3");
     row("bad escape", "\"\\x\"", "Invalid escape sequence at line 1, column 2");
     row("bad hex", "\"\\u12G4\"", "Invalid \\u escape at line 1, column 4");
     row("signed hex", "\"\\u+123\"", "Invalid \\u escape at line 1, column 4");
@@ -117,14 +118,19 @@ void TestJsonParser::stringEscapes_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("value");
-    QTest::newRow("plain") << "\"abc\"" << "abc";
-    QTest::newRow("simple escapes") << "\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"" << "\"\\/\b\f\n\r\t";
-    QTest::newRow("runs around escape") << "\"ab\\ncd\"" << "ab\ncd";
+    QTest::newRow("plain") << "\"abc\""
+                           << "abc";
+    QTest::newRow("simple escapes") << "\"\\\"\\\\\\/\\b\\f\\n\\r\\t\""
+                                    << "\"\\/\b\f\n\r\t";
+    QTest::newRow("runs around escape") << "\"ab\\ncd\""
+                                        << "ab\ncd";
     QTest::newRow("surrogate pair") << "\"\\uD83D\\uDE00\"" << QStringLiteral("\U0001F600");
     QTest::newRow("lone surrogate") << "\"\\uD800\"" << QString(QChar(0xD800));
     QTest::newRow("upper and lower hex") << "\"\\u00e9\\u00C9\"" << QStringLiteral("éÉ");
-    QTest::newRow("non-ascii kept") << QStringLiteral("\"größe \U0001F600\"") << QStringLiteral("größe \U0001F600");
-    QTest::newRow("key escapes") << "{\"a\\tb\":0}" << "a\tb";
+    QTest::newRow("non-ascii kept") << QStringLiteral("\"größe \U0001F600\"")
+                                    << QStringLiteral("größe \U0001F600");
+    QTest::newRow("key escapes") << "{\"a\\tb\":0}"
+                                 << "a\tb";
 }
 
 void TestJsonParser::stringEscapes()
@@ -143,7 +149,8 @@ void TestJsonParser::byteOrderMark()
     QCOMPARE(JsonTools::parse(QStringLiteral("\uFEFF[1]"))->childCount(), 1);
     // Only the first character is skipped; a second one is an ordinary character.
     QVERIFY_THROWS_EXCEPTION(JsonParseException, JsonTools::parse(QStringLiteral("\uFEFF\uFEFF[1]")));
-    QCOMPARE(JsonTools::parse(QStringLiteral("\"\uFEFF\""))->asString()->toString(), QStringLiteral("\uFEFF"));
+    QCOMPARE(JsonTools::parse(QStringLiteral("\"\uFEFF\""))->asString()->toString(),
+             QStringLiteral("\uFEFF"));
 }
 
 void TestJsonParser::nestingGuard_data()
@@ -151,10 +158,14 @@ void TestJsonParser::nestingGuard_data()
     QTest::addColumn<int>("depth");
     QTest::addColumn<QString>("open");
     QTest::addColumn<QString>("close");
-    QTest::newRow("512 arrays") << 512 << "[" << "]";
-    QTest::newRow("513 arrays") << 513 << "[" << "]";
-    QTest::newRow("512 objects") << 512 << "{\"k\":" << "}";
-    QTest::newRow("513 objects") << 513 << "{\"k\":" << "}";
+    QTest::newRow("512 arrays") << 512 << "["
+                                << "]";
+    QTest::newRow("513 arrays") << 513 << "["
+                                << "]";
+    QTest::newRow("512 objects") << 512 << "{\"k\":"
+                                 << "}";
+    QTest::newRow("513 objects") << 513 << "{\"k\":"
+                                 << "}";
 }
 
 void TestJsonParser::nestingGuard()
@@ -162,8 +173,8 @@ void TestJsonParser::nestingGuard()
     QFETCH(int, depth);
     QFETCH(QString, open);
     QFETCH(QString, close);
-    const QString text = open.repeated(depth - 1) + (open == QLatin1String("[") ? "[]" : "{}") +
-                         close.repeated(depth - 1);
+    const QString text =
+        open.repeated(depth - 1) + (open == QLatin1String("[") ? "[]" : "{}") + close.repeated(depth - 1);
     if (depth <= 512) {
         const JsonValuePtr value = JsonTools::parse(text);
         int levels = 1;
@@ -176,7 +187,8 @@ void TestJsonParser::nestingGuard()
             JsonTools::parse(text);
             QFAIL("parse should have failed");
         } catch (const JsonParseException &e) {
-            QCOMPARE(e.message(), QStringLiteral("JSON is nested too deeply at line 1, column %1").arg(column));
+            QCOMPARE(e.message(),
+                     QStringLiteral("JSON is nested too deeply at line 1, column %1").arg(column));
         }
     }
 }

@@ -30,17 +30,34 @@ void TestJsonWriter::serialize_data()
     QTest::addColumn<QString>("output");
 
     const QString mixed = QStringLiteral("{ \"b\" : [1 , 2.50, {}], \"a\":[] }");
-    QTest::newRow("compact") << mixed << "none" << "{\"b\":[1,2.50,{}],\"a\":[]}";
+    QTest::newRow("compact") << mixed << "none"
+                             << "{\"b\":[1,2.50,{}],\"a\":[]}";
     QTest::newRow("two spaces") << mixed << "  "
                                 << "{\n  \"b\": [\n    1,\n    2.50,\n    {}\n  ],\n  \"a\": []\n}";
-    QTest::newRow("tab") << "{\"a\":[1]}" << "\t" << "{\n\t\"a\": [\n\t\t1\n\t]\n}";
-    QTest::newRow("four spaces") << "[[true]]" << "    " << "[\n    [\n        true\n    ]\n]";
-    QTest::newRow("empty indent") << "{\"a\":[1]}" << "" << "{\n\"a\": [\n1\n]\n}";
-    QTest::newRow("number spellings") << "[1E+05, -0, 1.0]" << "none" << "[1E+05,-0,1.0]";
-    QTest::newRow("duplicate keys") << "{\"a\":1,\"a\":2}" << "none" << "{\"a\":1,\"a\":2}";
-    QTest::newRow("scalar root") << " null " << "  " << "null";
-    QTest::newRow("empty containers indented") << "{\"a\":{},\"b\":[]}" << "  " << "{\n  \"a\": {},\n  \"b\": []\n}";
-    QTest::newRow("keys escaped") << "{\"a\\\"b\\u0001\":false}" << "none" << "{\"a\\\"b\\u0001\":false}";
+    QTest::newRow("tab") << "{\"a\":[1]}"
+                         << "\t"
+                         << "{\n\t\"a\": [\n\t\t1\n\t]\n}";
+    QTest::newRow("four spaces") << "[[true]]"
+                                 << "    "
+                                 << "[\n    [\n        true\n    ]\n]";
+    QTest::newRow("empty indent") << "{\"a\":[1]}"
+                                  << ""
+                                  << "{\n\"a\": [\n1\n]\n}";
+    QTest::newRow("number spellings") << "[1E+05, -0, 1.0]"
+                                      << "none"
+                                      << "[1E+05,-0,1.0]";
+    QTest::newRow("duplicate keys") << "{\"a\":1,\"a\":2}"
+                                    << "none"
+                                    << "{\"a\":1,\"a\":2}";
+    QTest::newRow("scalar root") << " null "
+                                 << "  "
+                                 << "null";
+    QTest::newRow("empty containers indented") << "{\"a\":{},\"b\":[]}"
+                                               << "  "
+                                               << "{\n  \"a\": {},\n  \"b\": []\n}";
+    QTest::newRow("keys escaped") << "{\"a\\\"b\\u0001\":false}"
+                                  << "none"
+                                  << "{\"a\\\"b\\u0001\":false}";
 }
 
 void TestJsonWriter::serialize()
@@ -80,11 +97,13 @@ void TestJsonWriter::escape_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("output");
-    QTest::newRow("line break") << "\n" << "\\n";
+    QTest::newRow("line break") << "\n"
+                                << "\\n";
     QTest::newRow("sample") << "He said \"hi\"\tthen left.\nPath: C:\\tools\\dexaro"
                             << "He said \\\"hi\\\"\\tthen left.\\nPath: C:\\\\tools\\\\dexaro";
     QTest::newRow("controls") << QString::fromUtf16(u"\u0000\u001f\b\f\r", 5) << "\\u0000\\u001f\\b\\f\\r";
-    QTest::newRow("untouched") << QStringLiteral("/\u007f\u2028é\U0001F600") << QStringLiteral("/\u007f\u2028é\U0001F600");
+    QTest::newRow("untouched") << QStringLiteral("/\u007f\u2028é\U0001F600")
+                               << QStringLiteral("/\u007f\u2028é\U0001F600");
     QTest::newRow("lone surrogate kept") << QString(QChar(0xDC00)) << QString(QChar(0xDC00));
 }
 
@@ -107,16 +126,26 @@ void TestJsonWriter::unescape_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("output"); // or the error message
     QTest::addColumn<bool>("fails");
-    QTest::newRow("empty") << "" << "" << false;
-    QTest::newRow("bare") << "abc" << "abc" << false;
-    QTest::newRow("quoted") << "\"abc\"" << "abc" << false;
-    QTest::newRow("escape letter") << "a\\nb" << "a\nb" << false;
-    QTest::newRow("number") << "123" << "123" << false;
-    QTest::newRow("array text") << "[1]" << "[1]" << false;
-    QTest::newRow("one quote") << "\"" << "Unexpected content after JSON value at line 1, column 3" << true;
-    QTest::newRow("quote then space") << "\"a\" " << "Unexpected content after JSON value at line 1, column 3" << true;
-    QTest::newRow("inner quote") << "say \"hi\"" << "Unexpected content after JSON value at line 1, column 7" << true;
-    QTest::newRow("bad escape") << "a\\qb" << "Invalid escape sequence at line 1, column 3" << true;
+    QTest::newRow("empty") << ""
+                           << "" << false;
+    QTest::newRow("bare") << "abc"
+                          << "abc" << false;
+    QTest::newRow("quoted") << "\"abc\""
+                            << "abc" << false;
+    QTest::newRow("escape letter") << "a\\nb"
+                                   << "a\nb" << false;
+    QTest::newRow("number") << "123"
+                            << "123" << false;
+    QTest::newRow("array text") << "[1]"
+                                << "[1]" << false;
+    QTest::newRow("one quote") << "\""
+                               << "Unexpected content after JSON value at line 1, column 3" << true;
+    QTest::newRow("quote then space") << "\"a\" "
+                                      << "Unexpected content after JSON value at line 1, column 3" << true;
+    QTest::newRow("inner quote") << "say \"hi\""
+                                 << "Unexpected content after JSON value at line 1, column 7" << true;
+    QTest::newRow("bad escape") << "a\\qb"
+                                << "Invalid escape sequence at line 1, column 3" << true;
 }
 
 void TestJsonWriter::unescape()
@@ -139,9 +168,10 @@ void TestJsonWriter::tokenize_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QList<qint32>>("tokens");
     QTest::newRow("mixed") << "{\"a\" : tru, \"b\": -1e5x}"
-                           << QList<qint32>{0, 1, 4, 1, 4, 0, 5, 6, 4, 10, 11, 4, 12, 15, 0, 15, 16, 4, 17, 21, 2, 22, 23, 4};
-    QTest::newRow("keywords") << "[true,null,false]"
-                              << QList<qint32>{0, 1, 4, 1, 5, 3, 5, 6, 4, 6, 10, 3, 10, 11, 4, 11, 16, 3, 16, 17, 4};
+                           << QList<qint32>{0,  1,  4, 1,  4,  0, 5,  6,  4, 10, 11, 4,
+                                            12, 15, 0, 15, 16, 4, 17, 21, 2, 22, 23, 4};
+    QTest::newRow("keywords") << "[true,null,false]" << QList<qint32>{0, 1,  4,  1, 5,  3,  5, 6,  4,  6, 10,
+                                                                      3, 10, 11, 4, 11, 16, 3, 16, 17, 4};
     QTest::newRow("key over line break") << "\"k\"\n:" << QList<qint32>{0, 3, 0, 4, 5, 4};
     QTest::newRow("unterminated string stops at line end") << "\"ab\n1" << QList<qint32>{0, 3, 1, 4, 5, 2};
     QTest::newRow("escaped quote") << "\"a\\\"b\"" << QList<qint32>{0, 6, 1};
