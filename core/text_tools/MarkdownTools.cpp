@@ -1,0 +1,410 @@
+#include "core/text_tools/MarkdownTools.h"
+
+#include "core/text_tools/CssColor.h"
+#include "core/text_tools/EmojiShortcodes.h"
+
+#include <QHash>
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
+
+#include <vector>
+
+namespace dexaro {
+namespace {
+
+// Raw HTML is let through and then defused by the tag filter extension.
+constexpr int renderOptions = CMARK_OPT_UNSAFE | CMARK_OPT_FOOTNOTES | CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE;
+
+// Quotes and alerts nested deeper than this are not framed in the preview:
+// each frame is a table, and rich-text layout of thousands of nested tables
+// would stall the window.
+constexpr int maxFramedDepth = 6;
+
+QString literalOf(cmark_node *node)
+{
+    const char *literal = cmark_node_get_literal(node);
+    return literal ? QString::fromUtf8(literal) : QString();
+}
+
+void setLiteral(cmark_node *node, const QString &text)
+{
+    cmark_node_set_literal(node, text.toUtf8().constData());
+}
+
+cmark_node *htmlNode(cmark_node_type type, const QString &html)
+{
+    cmark_node *node = cmark_node_new(type);
+    setLiteral(node, html);
+    return node;
+}
+
+// Plain text of a node's inline content, as a heading anchor or image alt text.
+QString textContent(cmark_node *node)
+{
+    QString text;
+    cmark_iter *iter = cmark_iter_new(node);
+    for (cmark_event_type event = cmark_iter_next(iter); event != CMARK_EVENT_DONE;
+         event = cmark_iter_next(iter)) {
+        if (event != CMARK_EVENT_ENTER)
+            continue;
+        cmark_node *current = cmark_iter_get_node(iter);
+        const cmark_node_type type = cmark_node_get_type(current);
+        if (type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE)
+            text += literalOf(current);
+        else if (type == CMARK_NODE_SOFTBREAK || type == CMARK_NODE_LINEBREAK)
+            text += QLatin1Char(' ');
+    }
+    cmark_iter_free(iter);
+    return text;
+}
+
+// Replaces `node` by a custom block printing `enter` and `exit` around the
+// node's former children.
+void unwrapInto(cmark_node *node, const QString &enter, const QString &exit)
+{
+    cmark_node *block = cmark_node_new(CMARK_NODE_CUSTOM_BLOCK);
+    cmark_node_set_on_enter(block, enter.toUtf8().constData());
+    cmark_node_set_on_exit(block, exit.toUtf8().constData());
+    cmark_node_insert_before(node, block);
+    while (cmark_node *child = cmark_node_first_child(node))
+        cmark_node_append_child(block, child);
+    cmark_node_free(node);
+}
+
+void wrapIn(cmark_node *node, const QString &enter, const QString &exit)
+{
+    cmark_node *block = cmark_node_new(CMARK_NODE_CUSTOM_BLOCK);
+    cmark_node_set_on_enter(block, enter.toUtf8().constData());
+    cmark_node_set_on_exit(block, exit.toUtf8().constData());
+    cmark_node_insert_before(node, block);
+    cmark_node_append_child(block, node);
+}
+
+QString replaceShortcodes(const QString &text)
+{
+    if (!text.contains(QLatin1Char(':')))
+        return text;
+    auto isNameChar = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_' || u == u'+' || u == u'-';
+    };
+    QString result;
+    qsizetype copied = 0;
+    qsizetype i = text.indexOf(QLatin1Char(':'));
+    while (i >= 0) {
+        qsizetype j = i + 1;
+        while (j < text.size() && isNameChar(text[j]))
+            ++j;
+        if (j < text.size() && text[j] == QLatin1Char(':') && j > i + 1) {
+            const QString emoji = emojiForShortcode(QStringView(text).mid(i + 1, j - i - 1));
+            if (!emoji.isEmpty()) {
+                result += QStringView(text).mid(copied, i - copied);
+                result += emoji;
+                copied = j + 1;
+                i = text.indexOf(QLatin1Char(':'), j + 1);
+                continue;
+            }
+            i = j; // the closing colon may open the next shortcode
+            continue;
+        }
+        i = text.indexOf(QLatin1Char(':'), j);
+    }
+    result += QStringView(text).mid(copied);
+    return result;
+}
+
+struct AlertKind
+{
+    const char *marker;
+    const char *cssName;
+    const char *title;
+};
+
+constexpr AlertKind alertKinds[] = {{"[!NOTE]", "note", "Note"},
+                                    {"[!TIP]", "tip", "Tip"},
+                                    {"[!IMPORTANT]", "important", "Important"},
+                                    {"[!WARNING]", "warning", "Warning"},
+                                    {"[!CAUTION]", "caution", "Caution"}};
+
+// The alert a block quote opens with ("> [!NOTE]" on its own line), after
+// removing the marker from the quote; nullptr when it is an ordinary quote.
+const AlertKind *takeAlertMarker(cmark_node *quote)
+{
+    cmark_node *paragraph = cmark_node_first_child(quote);
+    if (!paragraph || cmark_node_get_type(paragraph) != CMARK_NODE_PARAGRAPH)
+        return nullptr;
+    cmark_node *marker = cmark_node_first_child(paragraph);
+    if (!marker || cmark_node_get_type(marker) != CMARK_NODE_TEXT)
+        return nullptr;
+    const QString text = literalOf(marker).trimmed();
+    cmark_node *after = cmark_node_next(marker);
+    const bool ownLine = !after || cmark_node_get_type(after) == CMARK_NODE_SOFTBREAK ||
+                         cmark_node_get_type(after) == CMARK_NODE_LINEBREAK;
+    if (!ownLine)
+        return nullptr;
+    for (const AlertKind &kind : alertKinds) {
+        if (text.compare(QLatin1String(kind.marker), Qt::CaseInsensitive) != 0)
+            continue;
+        if (after)
+            cmark_node_free(after);
+        cmark_node_free(marker);
+        if (!cmark_node_first_child(paragraph))
+            cmark_node_free(paragraph);
+        return &kind;
+    }
+    return nullptr;
+}
+
+QString frameStart(const QString &classes, const QString &title)
+{
+    QString html =
+        QStringLiteral("<table class=\"frame %1\" width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">"
+                       "<tr><td class=\"bar\" width=\"3\"></td><td class=\"body\">")
+            .arg(classes);
+    if (!title.isEmpty())
+        html += QStringLiteral("<p class=\"alert-title\">%1</p>").arg(title);
+    return html;
+}
+
+const QString frameEnd = QStringLiteral("</td></tr></table>\n");
+
+class Renderer
+{
+public:
+    explicit Renderer(MarkdownTools::Flavor flavor)
+        : m_preview(flavor == MarkdownTools::Flavor::preview)
+    {
+        cmark_gfm_core_extensions_ensure_registered();
+        m_parser = cmark_parser_new(renderOptions);
+        for (const char *name : {"table", "strikethrough", "autolink", "tagfilter", "tasklist"}) {
+            if (cmark_syntax_extension *extension = cmark_find_syntax_extension(name))
+                cmark_parser_attach_syntax_extension(m_parser, extension);
+        }
+        m_tasklist = cmark_find_syntax_extension("tasklist");
+    }
+
+    ~Renderer()
+    {
+        if (m_root)
+            cmark_node_free(m_root);
+        cmark_parser_free(m_parser);
+    }
+
+    Renderer(const Renderer &) = delete;
+    Renderer &operator=(const Renderer &) = delete;
+
+    QString run(const QString &markdown)
+    {
+        const QByteArray utf8 = markdown.toUtf8();
+        cmark_parser_feed(m_parser, utf8.constData(), size_t(utf8.size()));
+        m_root = cmark_parser_finish(m_parser);
+        cmark_consolidate_text_nodes(m_root);
+        collect();
+        addSwatchesAndEmoji();
+        if (m_preview)
+            adaptForPreview();
+        frameQuotes();
+        anchorHeadings();
+        return render(m_root);
+    }
+
+private:
+    QString render(cmark_node *node) const
+    {
+        char *html = cmark_render_html(node, renderOptions, cmark_parser_get_syntax_extensions(m_parser));
+        const QString result = QString::fromUtf8(html);
+        cmark_get_default_mem_allocator()->free(html);
+        return result;
+    }
+
+    // One walk in document order, before any node is changed.
+    void collect()
+    {
+        int quoteDepth = 0;
+        cmark_iter *iter = cmark_iter_new(m_root);
+        for (cmark_event_type event = cmark_iter_next(iter); event != CMARK_EVENT_DONE;
+             event = cmark_iter_next(iter)) {
+            cmark_node *node = cmark_iter_get_node(iter);
+            const cmark_node_type type = cmark_node_get_type(node);
+            if (type == CMARK_NODE_BLOCK_QUOTE) {
+                if (event == CMARK_EVENT_ENTER)
+                    m_quotes.push_back({node, ++quoteDepth});
+                else
+                    --quoteDepth;
+                continue;
+            }
+            if (event != CMARK_EVENT_ENTER)
+                continue;
+            switch (type) {
+            case CMARK_NODE_HEADING:
+                m_headings.push_back({node, uniqueSlug(textContent(node))});
+                break;
+            case CMARK_NODE_TEXT:
+                m_texts.push_back(node);
+                break;
+            case CMARK_NODE_CODE:
+                m_codes.push_back(node);
+                break;
+            case CMARK_NODE_CODE_BLOCK:
+                m_codeBlocks.push_back(node);
+                break;
+            case CMARK_NODE_IMAGE:
+                m_images.push_back(node);
+                break;
+            case CMARK_NODE_ITEM:
+                if (cmark_node_get_syntax_extension(node) == m_tasklist)
+                    m_tasks.push_back(node);
+                break;
+            default:
+                break;
+            }
+        }
+        cmark_iter_free(iter);
+    }
+
+    QString uniqueSlug(const QString &text)
+    {
+        const QString base = MarkdownTools::headingSlug(text);
+        const int seen = m_slugCounts.value(base, 0);
+        m_slugCounts[base] = seen + 1;
+        return seen == 0 ? base : base + QLatin1Char('-') + QString::number(seen);
+    }
+
+    void addSwatchesAndEmoji()
+    {
+        for (cmark_node *text : m_texts) {
+            const QString literal = literalOf(text);
+            const QString replaced = replaceShortcodes(literal);
+            if (replaced != literal)
+                setLiteral(text, replaced);
+        }
+        for (cmark_node *code : m_codes) {
+            const QString literal = literalOf(code);
+            const std::optional<CssColor> color = CssColor::parse(literal);
+            if (!color)
+                continue;
+            const QString escaped = literal.toHtmlEscaped();
+            const QString hex = color->hex();
+            const QString html =
+                m_preview ? QStringLiteral(
+                                "<code>%1</code>&nbsp;<img src=\"swatch:%2\" width=\"12\" height=\"12\" />")
+                                .arg(escaped, hex.mid(1))
+                          : QStringLiteral(
+                                "<code>%1<span class=\"color-swatch\" style=\"background-color: %2\"></span>"
+                                "</code>")
+                                .arg(escaped, hex);
+            cmark_node *swatch = htmlNode(CMARK_NODE_HTML_INLINE, html);
+            cmark_node_replace(code, swatch);
+            cmark_node_free(code);
+        }
+    }
+
+    void adaptForPreview()
+    {
+        for (cmark_node *item : m_tasks) {
+            cmark_node *paragraph = cmark_node_first_child(item);
+            if (!paragraph || cmark_node_get_type(paragraph) != CMARK_NODE_PARAGRAPH)
+                continue;
+            const bool checked = cmark_gfm_extensions_get_tasklist_item_checked(item);
+            const QString box = checked ? QStringLiteral("<span class=\"task task-done\">\u2611</span>&nbsp;")
+                                        : QStringLiteral("<span class=\"task\">\u2610</span>&nbsp;");
+            cmark_node_prepend_child(paragraph, htmlNode(CMARK_NODE_HTML_INLINE, box));
+        }
+        // Only embedded images are shown; anything else would be a fetch.
+        // Innermost first: an image may hold another in its description.
+        for (auto it = m_images.rbegin(); it != m_images.rend(); ++it) {
+            cmark_node *image = *it;
+            const char *url = cmark_node_get_url(image);
+            if (url && QByteArray(url).startsWith("data:image/"))
+                continue;
+            const QString alt = textContent(image).toHtmlEscaped();
+            cmark_node *text = htmlNode(CMARK_NODE_HTML_INLINE,
+                                        QStringLiteral("<span class=\"image-alt\">%1</span>").arg(alt));
+            cmark_node_replace(image, text);
+            cmark_node_free(image);
+        }
+        for (cmark_node *block : m_codeBlocks) {
+            wrapIn(block,
+                   QStringLiteral(
+                       "<table class=\"code\" width=\"100%\" cellspacing=\"0\" cellpadding=\"12\"><tr><td>"),
+                   frameEnd);
+        }
+    }
+
+    // Alerts in both flavours; in the preview also ordinary quotes, which a
+    // rich-text view can only frame as a table.
+    void frameQuotes()
+    {
+        // Innermost first, so an outer quote moves already framed content.
+        for (auto it = m_quotes.rbegin(); it != m_quotes.rend(); ++it) {
+            cmark_node *quote = it->node;
+            const AlertKind *alert = takeAlertMarker(quote);
+            const bool framed = m_preview && it->depth <= maxFramedDepth;
+            if (alert && !m_preview) {
+                unwrapInto(quote,
+                           QStringLiteral("<div class=\"markdown-alert markdown-alert-%1\">\n"
+                                          "<p class=\"markdown-alert-title\">%2</p>\n")
+                               .arg(QLatin1String(alert->cssName), QLatin1String(alert->title)),
+                           QStringLiteral("</div>\n"));
+            } else if (alert && framed) {
+                unwrapInto(quote,
+                           frameStart(QStringLiteral("alert alert-%1").arg(QLatin1String(alert->cssName)),
+                                      QLatin1String(alert->title)),
+                           frameEnd);
+            } else if (framed) {
+                unwrapInto(quote, frameStart(QStringLiteral("quote"), {}), frameEnd);
+            }
+        }
+    }
+
+    void anchorHeadings()
+    {
+        for (const auto &[heading, slug] : m_headings) {
+            // "<hN>" rendered alone, given its id.
+            QString html = render(heading);
+            if (html.startsWith(QLatin1String("<h")))
+                html.insert(3, QStringLiteral(" id=\"%1\"").arg(slug.toHtmlEscaped()));
+            cmark_node *block = htmlNode(CMARK_NODE_HTML_BLOCK, html);
+            cmark_node_replace(heading, block);
+            cmark_node_free(heading);
+        }
+    }
+
+    struct Quote
+    {
+        cmark_node *node;
+        int depth;
+    };
+
+    const bool m_preview;
+    cmark_parser *m_parser = nullptr;
+    cmark_node *m_root = nullptr;
+    cmark_syntax_extension *m_tasklist = nullptr;
+    std::vector<std::pair<cmark_node *, QString>> m_headings;
+    std::vector<cmark_node *> m_texts, m_codes, m_codeBlocks, m_images, m_tasks;
+    std::vector<Quote> m_quotes;
+    QHash<QString, int> m_slugCounts;
+};
+
+} // namespace
+
+QString MarkdownTools::toHtml(const QString &markdown, Flavor flavor)
+{
+    return Renderer(flavor).run(markdown);
+}
+
+QString MarkdownTools::headingSlug(const QString &headingText)
+{
+    QString slug;
+    for (const char32_t c : headingText.toLower().toUcs4()) {
+        if (QChar::isLetterOrNumber(c) || QChar::isMark(c) ||
+            QChar::category(c) == QChar::Punctuation_Connector || c == U'-')
+            slug += QStringView(QChar::fromUcs4(c));
+        else if (c == U' ')
+            slug += QLatin1Char('-');
+    }
+    return slug;
+}
+
+} // namespace dexaro

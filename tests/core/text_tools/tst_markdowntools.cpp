@@ -1,0 +1,243 @@
+#include "core/text_tools/CssColor.h"
+#include "core/text_tools/EmojiShortcodes.h"
+#include "core/text_tools/MarkdownTools.h"
+
+#include <QTest>
+
+using namespace dexaro;
+
+class TestMarkdownTools : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void html_data();
+    void html();
+    void previewHtml_data();
+    void previewHtml();
+    void rawHtmlIsDefused();
+    void empty();
+    void deepNestingRenders();
+    void headingSlugs_data();
+    void headingSlugs();
+    void cssColors_data();
+    void cssColors();
+    void shortcodeTable();
+};
+
+void TestMarkdownTools::html_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("contains");
+
+    QTest::newRow("strikethrough") << "~~x~~"
+                                   << "<del>x</del>";
+    QTest::newRow("single tilde is text") << "~x~"
+                                          << "<p>~x~</p>";
+    QTest::newRow("ticked task") << "- [x] done"
+                                 << "<input type=\"checkbox\" checked=\"\" disabled=\"\" /> done";
+    QTest::newRow("www autolink") << "see www.example.com now"
+                                  << "<a href=\"http://www.example.com\">www.example.com</a>";
+    QTest::newRow("email autolink") << "mail me@example.com"
+                                    << "<a href=\"mailto:me@example.com\">me@example.com</a>";
+    QTest::newRow("table alignment")
+        << "| a | b | c |\n|:--|:-:|--:|\n| 1 | 2 | 3 |"
+        << "<td align=\"left\">1</td>\n<td align=\"center\">2</td>\n<td align=\"right\">3</td>";
+    QTest::newRow("footnote") << "x[^1]\n\n[^1]: note"
+                              << "<section class=\"footnotes\"";
+    QTest::newRow("heading id") << "# Release notes"
+                                << "<h1 id=\"release-notes\">Release notes</h1>";
+    QTest::newRow("setext heading id") << "What's inside\n---"
+                                       << "<h2 id=\"whats-inside\">What's inside</h2>";
+    QTest::newRow("duplicate heading ids") << "## A\n## A\n## A"
+                                           << "<h2 id=\"a-2\">A</h2>";
+    QTest::newRow("heading keeps inline markup")
+        << "## Use `x` *now*"
+        << "<h2 id=\"use-x-now\">Use <code>x</code> <em>now</em></h2>";
+    QTest::newRow("emoji") << "Ship it :rocket: :+1:"
+                           << "Ship it \U0001F680 \U0001F44D";
+    QTest::newRow("emoji with underscores") << ":white_check_mark:"
+                                            << "\u2705";
+    QTest::newRow("unknown shortcode kept") << ":notanemoji:"
+                                            << ":notanemoji:";
+    QTest::newRow("no emoji in code") << "`:rocket:`"
+                                      << "<code>:rocket:</code>";
+    QTest::newRow("alert") << "> [!WARNING]\n> Careful."
+                           << "<div class=\"markdown-alert markdown-alert-warning\">\n<p "
+                              "class=\"markdown-alert-title\">Warning</p>\n<p>Careful.</p>\n</div>";
+    QTest::newRow("alert marker must stand alone") << "> [!NOTE] inline"
+                                                   << "<blockquote>";
+    QTest::newRow("hex swatch")
+        << "`#0969DA`"
+        << "<code>#0969DA<span class=\"color-swatch\" style=\"background-color: #0969daff\">";
+    QTest::newRow("rgba swatch") << "`rgba(255, 0, 0, 0.5)`"
+                                 << "background-color: #ff000080";
+    QTest::newRow("not a colour") << "`#12345`"
+                                  << "<code>#12345</code>";
+    QTest::newRow("code span with html") << "`<b>`"
+                                         << "<code>&lt;b&gt;</code>";
+}
+
+void TestMarkdownTools::html()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QString, contains);
+    const QString html = MarkdownTools::toHtml(markdown);
+    QVERIFY2(html.contains(contains), qPrintable(html));
+}
+
+void TestMarkdownTools::previewHtml_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("contains");
+    QTest::addColumn<QString>("absent");
+
+    QTest::newRow("ticked box glyph") << "- [x] done"
+                                      << "\u2611"
+                                      << "\u2610";
+    QTest::newRow("open box glyph") << "- [ ] todo"
+                                    << "\u2610"
+                                    << "\u2611";
+    QTest::newRow("remote image shows alt text") << "![a cat](https://example.com/cat.png)"
+                                                 << "<span class=\"image-alt\">a cat</span>"
+                                                 << "<img";
+    QTest::newRow("relative image shows alt text") << "![logo](logo.png)"
+                                                   << "logo</span>"
+                                                   << "<img";
+    QTest::newRow("embedded image kept") << "![dot](data:image/png;base64,iVBORw0KGgo=)"
+                                         << "<img src=\"data:image/png"
+                                         << "image-alt";
+    QTest::newRow("swatch image") << "`#f00`"
+                                  << "<img src=\"swatch:ff0000ff\""
+                                  << "color-swatch";
+    QTest::newRow("quote framed") << "> hi"
+                                  << "<table class=\"frame quote\""
+                                  << "<blockquote>";
+    QTest::newRow("alert framed") << "> [!TIP]\n> x"
+                                  << "<p class=\"alert-title\">Tip</p>"
+                                  << "[!TIP]";
+    QTest::newRow("code block framed") << "```\ncode\n```"
+                                       << "<table class=\"code\""
+                                       << "<blockquote>";
+}
+
+void TestMarkdownTools::previewHtml()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QString, contains);
+    QFETCH(QString, absent);
+    const QString html = MarkdownTools::toHtml(markdown, MarkdownTools::Flavor::preview);
+    QVERIFY2(html.contains(contains), qPrintable(html));
+    QVERIFY2(!html.contains(absent), qPrintable(html));
+}
+
+void TestMarkdownTools::rawHtmlIsDefused()
+{
+    const QString html =
+        MarkdownTools::toHtml("<script>alert(1)</script>\n\nx <iframe src=\"a\"></iframe> <b>bold</b>");
+    QVERIFY(!html.contains("<script"));
+    QVERIFY(!html.contains("<iframe"));
+    QVERIFY(html.contains("&lt;script>"));
+    QVERIFY(html.contains("<b>bold</b>"));
+}
+
+void TestMarkdownTools::empty()
+{
+    QCOMPARE(MarkdownTools::toHtml(QString()), QString());
+    QCOMPARE(MarkdownTools::toHtml(QString(), MarkdownTools::Flavor::preview), QString());
+}
+
+void TestMarkdownTools::deepNestingRenders()
+{
+    const QString quotes = QString(">").repeated(10000) + " deep";
+    const QString html = MarkdownTools::toHtml(quotes, MarkdownTools::Flavor::preview);
+    QVERIFY(html.contains("deep"));
+    // Only the outer levels become frames; the rest stay plain quotes.
+    QCOMPARE(html.count("<table class=\"frame quote\""), 6);
+
+    const QString lists = QString("- ").repeated(5000) + "x";
+    QVERIFY(MarkdownTools::toHtml(lists).contains("x"));
+}
+
+void TestMarkdownTools::headingSlugs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("slug");
+    QTest::newRow("spaces") << "Release notes"
+                            << "release-notes";
+    QTest::newRow("punctuation dropped") << "What's inside?"
+                                         << "whats-inside";
+    QTest::newRow("underscore and hyphen kept") << "snake_case - x"
+                                                << "snake_case---x";
+    QTest::newRow("non-ascii letters kept") << "Über Größe"
+                                            << "über-größe";
+    QTest::newRow("emoji dropped") << "Ship \U0001F680 it"
+                                   << "ship--it";
+}
+
+void TestMarkdownTools::headingSlugs()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, slug);
+    QCOMPARE(MarkdownTools::headingSlug(text), slug);
+}
+
+void TestMarkdownTools::cssColors_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hex"); // empty: not a colour
+    QTest::newRow("#rgb") << "#f80"
+                          << "#ff8800ff";
+    QTest::newRow("#rgba") << "#f808"
+                           << "#ff880088";
+    QTest::newRow("#rrggbb") << "#0969DA"
+                             << "#0969daff";
+    QTest::newRow("#rrggbbaa is RGBA order") << "#11223344"
+                                             << "#11223344";
+    QTest::newRow("five digits") << "#12345"
+                                 << "";
+    QTest::newRow("not hex") << "#ggg"
+                             << "";
+    QTest::newRow("rgb") << "rgb(255, 128, 0)"
+                         << "#ff8000ff";
+    QTest::newRow("rgb percent") << "rgb(100%, 0%, 50%)"
+                                 << "#ff0080ff";
+    QTest::newRow("rgba") << "rgba(0,0,0,0.5)"
+                          << "#00000080";
+    QTest::newRow("space syntax") << "rgb(0 0 255 / 25%)"
+                                  << "#0000ff40";
+    QTest::newRow("hsl") << "hsl(0, 100%, 50%)"
+                         << "#ff0000ff";
+    QTest::newRow("hsla") << "hsla(240, 100%, 25%, 1)"
+                          << "#000080ff";
+    QTest::newRow("hsl needs percentages") << "hsl(0, 100, 50)"
+                                           << "";
+    QTest::newRow("wrong arity") << "rgb(1, 2)"
+                                 << "";
+    QTest::newRow("unknown function") << "lab(1, 2, 3)"
+                                      << "";
+    QTest::newRow("plain word") << "red"
+                                << "";
+}
+
+void TestMarkdownTools::cssColors()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, hex);
+    const std::optional<CssColor> color = CssColor::parse(text);
+    QCOMPARE(color ? color->hex() : QString(), hex);
+}
+
+void TestMarkdownTools::shortcodeTable()
+{
+    QVERIFY(emojiShortcodeCount() > 1800);
+    QCOMPARE(emojiForShortcode(u"smile"), QString("\U0001F604"));
+    QCOMPARE(emojiForShortcode(u"-1"), QString("\U0001F44E"));
+    QCOMPARE(emojiForShortcode(u"zzz"), QString("\U0001F4A4"));
+    QCOMPARE(emojiForShortcode(u"a"), QString("\U0001F170\uFE0F"));
+    QVERIFY(emojiForShortcode(u"no_such_code").isEmpty());
+    QVERIFY(emojiForShortcode(u"").isEmpty());
+}
+
+QTEST_APPLESS_MAIN(TestMarkdownTools)
+#include "tst_markdowntools.moc"
