@@ -1,0 +1,362 @@
+#include "core/regex/Program.h"
+
+#include "core/regex/UnicodeData.h"
+
+namespace dexaro::ecma {
+namespace {
+
+bool canMatchEmpty(const Node &node)
+{
+    switch (node.kind) {
+    case Node::Kind::character:
+    case Node::Kind::characterClass:
+    case Node::Kind::any:
+        return false;
+    case Node::Kind::sequence:
+        for (const auto &child : node.children)
+            if (!canMatchEmpty(*child))
+                return false;
+        return true;
+    case Node::Kind::alternation:
+        for (const auto &child : node.children)
+            if (canMatchEmpty(*child))
+                return true;
+        return false;
+    case Node::Kind::group:
+        return canMatchEmpty(*node.children.front());
+    case Node::Kind::repeat:
+        return node.min == 0 || canMatchEmpty(*node.children.front());
+    default:
+        return true;
+    }
+}
+
+bool isAnchoredAtStart(const Node &node, bool multiline)
+{
+    switch (node.kind) {
+    case Node::Kind::assertion:
+        return node.assertion == AssertionKind::inputStart && !multiline;
+    case Node::Kind::sequence:
+        return !node.children.empty() && isAnchoredAtStart(*node.children.front(), multiline);
+    case Node::Kind::alternation:
+        for (const auto &child : node.children)
+            if (!isAnchoredAtStart(*child, multiline))
+                return false;
+        return true;
+    case Node::Kind::group:
+        return isAnchoredAtStart(*node.children.front(), multiline);
+    default:
+        return false;
+    }
+}
+
+// The UTF-16 units a match can begin with.
+struct FirstUnits
+{
+    std::vector<std::uint64_t> bits = std::vector<std::uint64_t>(1024, 0);
+    bool anyUnit = false;
+    bool nullable = false;
+
+    void addUnit(char32_t unit) { bits[unit >> 6] |= std::uint64_t(1) << (unit & 63); }
+    void addCodePoint(char32_t c) { addUnit(c < 0x10000 ? c : 0xD800 + ((c - 0x10000) >> 10)); }
+    void addRange(char32_t first, char32_t last)
+    {
+        if (last >= 0x10000) {
+            for (char32_t unit = 0xD800; unit <= 0xDBFF; ++unit)
+                addUnit(unit);
+            last = 0xFFFF;
+        }
+        for (char32_t c = first; c <= last; ++c)
+            addUnit(c);
+    }
+    void merge(const FirstUnits &other)
+    {
+        anyUnit = anyUnit || other.anyUnit;
+        for (size_t i = 0; i < bits.size(); ++i)
+            bits[i] |= other.bits[i];
+    }
+};
+
+class Compiler
+{
+public:
+    Compiler(Pattern &pattern, Program &program)
+        : m_pattern(pattern)
+        , m_program(program)
+    {}
+
+    void compile()
+    {
+        for (ClassData &data : m_pattern.classes) {
+            if (m_program.ignoreCase)
+                data.set = canonicalized(data.set, m_program.unicode);
+            m_program.classes.push_back(data);
+        }
+        generate(*m_pattern.root, false);
+        add({Op::match});
+        m_program.registerCount = m_registers;
+
+        const FirstUnits first = firstUnits(*m_pattern.root);
+        if (!first.anyUnit && !first.nullable)
+            m_program.firstUnits = first.bits;
+        m_program.anchoredAtStart = isAnchoredAtStart(*m_pattern.root, m_program.multiline);
+    }
+
+private:
+    int add(Instruction instruction)
+    {
+        m_program.code.push_back(instruction);
+        return static_cast<int>(m_program.code.size()) - 1;
+    }
+    int here() const { return static_cast<int>(m_program.code.size()); }
+    Instruction &at(int index) { return m_program.code[static_cast<size_t>(index)]; }
+
+    Instruction single(const Node &node, bool backward)
+    {
+        Instruction in{Op::character};
+        in.backward = backward;
+        switch (node.kind) {
+        case Node::Kind::character:
+            in.ch = node.character;
+            if (m_program.ignoreCase) {
+                const char32_t canonical = canonicalize(node.character, m_program.unicode);
+                if (caseVariants(canonical, m_program.unicode).size() > 1) {
+                    in.op = Op::characterFold;
+                    in.ch = canonical;
+                }
+            }
+            break;
+        case Node::Kind::characterClass:
+            in.op = m_program.ignoreCase ? Op::characterClassFold : Op::characterClass;
+            in.a = node.classIndex;
+            in.negative = m_program.classes[static_cast<size_t>(node.classIndex)].inverted;
+            break;
+        default:
+            in.op = m_program.dotAll ? Op::anyIncludingNewline : Op::any;
+            break;
+        }
+        return in;
+    }
+
+    void generate(const Node &node, bool backward)
+    {
+        switch (node.kind) {
+        case Node::Kind::empty:
+            break;
+        case Node::Kind::character:
+        case Node::Kind::characterClass:
+        case Node::Kind::any:
+            add(single(node, backward));
+            break;
+        case Node::Kind::sequence:
+            if (backward) {
+                for (auto it = node.children.rbegin(); it != node.children.rend(); ++it)
+                    generate(**it, backward);
+            } else {
+                for (const auto &child : node.children)
+                    generate(*child, backward);
+            }
+            break;
+        case Node::Kind::alternation:
+            emitAlternation(node, backward);
+            break;
+        case Node::Kind::group:
+            if (node.capture > 0) {
+                const int reg = m_registers++;
+                add({Op::groupOpen, backward, true, false, AssertionKind::inputStart, node.capture, reg});
+                generate(*node.children.front(), backward);
+                add({Op::groupClose, backward, true, false, AssertionKind::inputStart, node.capture, reg});
+            } else {
+                generate(*node.children.front(), backward);
+            }
+            break;
+        case Node::Kind::look: {
+            const int reg = m_registers++;
+            const int start =
+                add({Op::lookStart, backward, true, node.negative, AssertionKind::inputStart, reg});
+            generate(*node.children.front(), node.behind);
+            add({Op::lookEnd, backward, true, node.negative, AssertionKind::inputStart, reg});
+            at(start).d = here();
+            break;
+        }
+        case Node::Kind::repeat:
+            emitRepeat(node, backward);
+            break;
+        case Node::Kind::backReference: {
+            Instruction in{Op::backReference};
+            in.backward = backward;
+            in.a = node.capture;
+            add(in);
+            break;
+        }
+        case Node::Kind::assertion: {
+            Instruction in{Op::assertion};
+            in.assertion = node.assertion;
+            if (m_program.multiline && in.assertion == AssertionKind::inputStart)
+                in.assertion = AssertionKind::lineStart;
+            if (m_program.multiline && in.assertion == AssertionKind::inputEnd)
+                in.assertion = AssertionKind::lineEnd;
+            add(in);
+            break;
+        }
+        }
+    }
+
+    void emitAlternation(const Node &node, bool backward)
+    {
+        std::vector<int> jumpsToEnd;
+        for (size_t i = 0; i < node.children.size(); ++i) {
+            const bool last = i + 1 == node.children.size();
+            int split = -1;
+            if (!last)
+                split = add({Op::split});
+            if (split >= 0)
+                at(split).a = here();
+            generate(*node.children[i], backward);
+            if (!last) {
+                jumpsToEnd.push_back(add({Op::jump}));
+                at(split).b = here();
+            }
+        }
+        for (int jump : jumpsToEnd)
+            at(jump).a = here();
+    }
+
+    void emitRepeat(const Node &node, bool backward)
+    {
+        const Node &body = *node.children.front();
+        if (node.max == 0)
+            return;
+        if (node.min == 1 && node.max == 1) {
+            generate(body, backward);
+            return;
+        }
+        if (body.kind == Node::Kind::character || body.kind == Node::Kind::characterClass ||
+            body.kind == Node::Kind::any) {
+            Instruction in{Op::repeatOne};
+            in.backward = backward;
+            in.greedy = node.greedy;
+            in.a = node.min;
+            in.b = node.max;
+            add(in);
+            add(single(body, backward));
+            return;
+        }
+        const bool counted = !(node.min == 0 && node.max < 0);
+        const int counter = counted ? m_registers++ : -1;
+        const int position = canMatchEmpty(body) ? m_registers++ : -1;
+        if (counted) {
+            Instruction init{Op::loopInit};
+            init.a = counter;
+            add(init);
+        }
+        Instruction head{Op::loopHead};
+        head.greedy = node.greedy;
+        head.a = counter;
+        head.b = node.min;
+        head.c = node.max;
+        const int headIndex = add(head);
+        if (position >= 0) {
+            Instruction mark{Op::loopBody};
+            mark.a = position;
+            add(mark);
+        }
+        if (node.lastCapture > node.firstCapture) {
+            Instruction clear{Op::clearCaptures};
+            clear.a = node.firstCapture;
+            clear.b = node.lastCapture;
+            add(clear);
+        }
+        generate(body, backward);
+        Instruction tail{Op::loopTail};
+        tail.a = counter;
+        tail.b = position;
+        tail.c = node.min;
+        tail.d = headIndex;
+        add(tail);
+        at(headIndex).d = here();
+    }
+
+    FirstUnits firstUnits(const Node &node)
+    {
+        FirstUnits result;
+        switch (node.kind) {
+        case Node::Kind::character:
+            if (m_program.ignoreCase) {
+                for (char32_t variant :
+                     caseVariants(canonicalize(node.character, m_program.unicode), m_program.unicode))
+                    result.addCodePoint(variant);
+                result.addCodePoint(node.character);
+            } else {
+                result.addCodePoint(node.character);
+            }
+            break;
+        case Node::Kind::characterClass: {
+            const ClassData &data = m_pattern.classes[static_cast<size_t>(node.classIndex)];
+            if (data.inverted || m_program.ignoreCase) {
+                result.anyUnit = true;
+                break;
+            }
+            for (const CharSet::Range &r : data.set.ranges())
+                result.addRange(r.first, r.second);
+            break;
+        }
+        case Node::Kind::any:
+        case Node::Kind::backReference:
+            result.anyUnit = true;
+            result.nullable = node.kind == Node::Kind::backReference;
+            break;
+        case Node::Kind::sequence:
+            result.nullable = true;
+            for (const auto &child : node.children) {
+                const FirstUnits first = firstUnits(*child);
+                result.merge(first);
+                if (!first.nullable) {
+                    result.nullable = false;
+                    break;
+                }
+            }
+            break;
+        case Node::Kind::alternation:
+            for (const auto &child : node.children) {
+                const FirstUnits first = firstUnits(*child);
+                result.merge(first);
+                result.nullable = result.nullable || first.nullable;
+            }
+            break;
+        case Node::Kind::group:
+            result = firstUnits(*node.children.front());
+            break;
+        case Node::Kind::repeat:
+            result = firstUnits(*node.children.front());
+            result.nullable = result.nullable || node.min == 0 || node.max == 0;
+            break;
+        default: // assertions and lookarounds consume nothing
+            result.nullable = true;
+            break;
+        }
+        return result;
+    }
+
+    Pattern &m_pattern;
+    Program &m_program;
+    int m_registers = 0;
+};
+
+} // namespace
+
+Program compileProgram(Pattern pattern, bool ignoreCase, bool multiline, bool dotAll, bool unicode)
+{
+    Program program;
+    program.ignoreCase = ignoreCase;
+    program.multiline = multiline;
+    program.dotAll = dotAll;
+    program.unicode = unicode;
+    program.captureCount = pattern.captureCount;
+    program.names = pattern.names;
+    program.wordCharacters = wordSet(unicode, ignoreCase);
+    Compiler(pattern, program).compile();
+    return program;
+}
+
+} // namespace dexaro::ecma

@@ -1,0 +1,476 @@
+#include "core/regex/Matcher.h"
+
+#include "core/regex/EcmaRegex.h"
+#include "core/regex/UnicodeData.h"
+
+#include <limits>
+
+namespace dexaro::ecma {
+namespace {
+
+// The backtracking stack holds choice points and the undo records of every
+// capture and register change, so the matcher never recurses.
+enum class Entry : std::int32_t { choice, undoCapture, undoRegister, lookMarker, greedyRepeat, lazyRepeat };
+
+struct StackEntry
+{
+    Entry kind;
+    std::int32_t pc;    // choice/marker/repeat: instruction; undo: slot
+    std::int32_t pos;   // choice/marker/repeat: input position; undo: old value
+    std::int32_t extra; // greedyRepeat: the position after the minimum; lazyRepeat: count
+};
+
+constexpr size_t maxStackEntries = 10'000'000; // 160 MB
+constexpr std::uint32_t pollInterval = 4096;
+
+// One stack per thread, reused by every search on it; a search that grew it
+// far returns the memory afterwards.
+std::vector<StackEntry> &reusedStack()
+{
+    thread_local std::vector<StackEntry> stack;
+    return stack;
+}
+
+void releaseLargeStack()
+{
+    std::vector<StackEntry> &stack = reusedStack();
+    if (stack.capacity() > 1'000'000)
+        std::vector<StackEntry>().swap(stack);
+}
+
+bool isLead(char16_t u)
+{
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool isTrail(char16_t u)
+{
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
+
+class Matcher
+{
+public:
+    Matcher(const Program &program, QStringView text, const RegexStopFlag *stop)
+        : m_program(program)
+        , m_text(text.utf16())
+        , m_length(static_cast<std::int32_t>(text.size()))
+        , m_stop(stop)
+        , m_stack(reusedStack())
+    {
+        m_stack.clear();
+        m_captures.resize(static_cast<size_t>(program.captureCount + 1) * 2);
+        m_registers.resize(static_cast<size_t>(program.registerCount));
+    }
+
+    bool find(std::int32_t start, std::vector<qsizetype> &out)
+    {
+        const std::vector<std::uint64_t> &first = m_program.firstUnits;
+        for (std::int32_t s = start; s <= m_length;) {
+            if (m_program.anchoredAtStart && s > 0)
+                return false;
+            if (!first.empty()) {
+                const std::int32_t from = s;
+                while (s < m_length && !((first[m_text[s] >> 6] >> (m_text[s] & 63)) & 1))
+                    ++s;
+                poll(static_cast<std::uint32_t>(s - from) / 64);
+                if (s >= m_length)
+                    return false;
+                if (m_program.unicode && s > start && isTrail(m_text[s]) && isLead(m_text[s - 1])) {
+                    ++s;
+                    continue;
+                }
+            }
+            if (run(s)) {
+                out.assign(m_captures.begin(), m_captures.end());
+                return true;
+            }
+            if (s >= m_length)
+                break;
+            s += (m_program.unicode && isLead(m_text[s]) && s + 1 < m_length && isTrail(m_text[s + 1])) ? 2
+                                                                                                        : 1;
+        }
+        return false;
+    }
+
+private:
+    void poll(std::uint32_t steps)
+    {
+        m_steps += steps;
+        if (m_steps >= pollInterval) {
+            m_steps = 0;
+            if (m_stop && m_stop->shouldStop())
+                throw RegexStopped();
+        }
+    }
+
+    void push(Entry kind, std::int32_t pc, std::int32_t pos, std::int32_t extra = 0)
+    {
+        if (m_stack.size() >= maxStackEntries)
+            throw ToolException(QStringLiteral("The pattern needs too much memory to match this text."));
+        m_stack.push_back({kind, pc, pos, extra});
+    }
+
+    void setCapture(std::int32_t slot, std::int32_t value)
+    {
+        push(Entry::undoCapture, slot, m_captures[static_cast<size_t>(slot)]);
+        m_captures[static_cast<size_t>(slot)] = value;
+    }
+
+    void setRegister(std::int32_t reg, std::int32_t value)
+    {
+        push(Entry::undoRegister, reg, m_registers[static_cast<size_t>(reg)]);
+        m_registers[static_cast<size_t>(reg)] = value;
+    }
+
+    // Reads one character at pos in the given direction; false at the edge.
+    bool read(std::int32_t &pos, bool backward, char32_t &c) const
+    {
+        if (!backward) {
+            if (pos >= m_length)
+                return false;
+            c = m_text[pos++];
+            if (m_program.unicode && isLead(static_cast<char16_t>(c)) && pos < m_length &&
+                isTrail(m_text[pos]))
+                c = 0x10000 + ((c - 0xD800) << 10) + (m_text[pos++] - 0xDC00);
+            return true;
+        }
+        if (pos <= 0)
+            return false;
+        c = m_text[--pos];
+        if (m_program.unicode && isTrail(static_cast<char16_t>(c)) && pos > 0 && isLead(m_text[pos - 1]))
+            c = 0x10000 + ((m_text[--pos] - 0xD800) << 10) + (c - 0xDC00);
+        return true;
+    }
+
+    bool matchOne(const Instruction &in, std::int32_t &pos) const
+    {
+        char32_t c;
+        if (!read(pos, in.backward, c))
+            return false;
+        switch (in.op) {
+        case Op::character:
+            return c == in.ch;
+        case Op::characterFold:
+            return canonicalize(c, m_program.unicode) == in.ch;
+        case Op::characterClass:
+            return m_program.classes[static_cast<size_t>(in.a)].set.contains(c) != in.negative;
+        case Op::characterClassFold:
+            return m_program.classes[static_cast<size_t>(in.a)].set.contains(
+                       canonicalize(c, m_program.unicode)) != in.negative;
+        case Op::any:
+            return !isLineTerminator(c);
+        default: // anyIncludingNewline
+            return true;
+        }
+    }
+
+    bool isWordAt(std::int32_t pos) const
+    {
+        return pos >= 0 && pos < m_length && m_program.wordCharacters.contains(m_text[pos]);
+    }
+
+    bool assertion(AssertionKind kind, std::int32_t pos) const
+    {
+        switch (kind) {
+        case AssertionKind::inputStart:
+            return pos == 0;
+        case AssertionKind::inputEnd:
+            return pos == m_length;
+        case AssertionKind::lineStart:
+            return pos == 0 || isLineTerminator(m_text[pos - 1]);
+        case AssertionKind::lineEnd:
+            return pos == m_length || isLineTerminator(m_text[pos]);
+        case AssertionKind::wordBoundary:
+            return isWordAt(pos - 1) != isWordAt(pos);
+        case AssertionKind::notWordBoundary:
+            return isWordAt(pos - 1) == isWordAt(pos);
+        }
+        return false;
+    }
+
+    bool backReference(const Instruction &in, std::int32_t &pos) const
+    {
+        const std::int32_t start = m_captures[static_cast<size_t>(in.a) * 2];
+        const std::int32_t end = m_captures[static_cast<size_t>(in.a) * 2 + 1];
+        if (start < 0 || end < 0)
+            return true; // a group that did not take part matches the empty string
+        const std::int32_t length = end - start;
+        const std::int32_t from = in.backward ? pos - length : pos;
+        if (from < 0 || from + length > m_length)
+            return false;
+        if (!m_program.ignoreCase) {
+            for (std::int32_t i = 0; i < length; ++i)
+                if (m_text[start + i] != m_text[from + i])
+                    return false;
+        } else {
+            std::int32_t a = start, b = from;
+            while (a < end) {
+                char32_t ca, cb;
+                readBounded(a, end, ca);
+                readBounded(b, from + length, cb);
+                if (canonicalize(ca, m_program.unicode) != canonicalize(cb, m_program.unicode))
+                    return false;
+            }
+            if (b != from + length)
+                return false;
+        }
+        pos = in.backward ? from : from + length;
+        return true;
+    }
+
+    void readBounded(std::int32_t &pos, std::int32_t limit, char32_t &c) const
+    {
+        c = m_text[pos++];
+        if (m_program.unicode && isLead(static_cast<char16_t>(c)) && pos < limit && isTrail(m_text[pos]))
+            c = 0x10000 + ((c - 0xD800) << 10) + (m_text[pos++] - 0xDC00);
+    }
+
+    // Steps one character back toward where a repeat began (the reverse of read).
+    std::int32_t unread(std::int32_t pos, bool backward) const
+    {
+        char32_t c;
+        read(pos, !backward, c);
+        return pos;
+    }
+
+    bool run(std::int32_t start)
+    {
+        std::fill(m_captures.begin(), m_captures.end(), -1);
+        m_stack.clear();
+        const std::vector<Instruction> &code = m_program.code;
+        std::int32_t pc = 0;
+        std::int32_t pos = start;
+        for (;;) {
+            if (++m_steps >= pollInterval)
+                poll(0);
+            const Instruction &in = code[static_cast<size_t>(pc)];
+            switch (in.op) {
+            case Op::character:
+            case Op::characterFold:
+            case Op::characterClass:
+            case Op::characterClassFold:
+            case Op::any:
+            case Op::anyIncludingNewline:
+                if (!matchOne(in, pos))
+                    goto backtrack;
+                ++pc;
+                continue;
+            case Op::assertion:
+                if (!assertion(in.assertion, pos))
+                    goto backtrack;
+                ++pc;
+                continue;
+            case Op::split:
+                push(Entry::choice, in.b, pos);
+                pc = in.a;
+                continue;
+            case Op::jump:
+                pc = in.a;
+                continue;
+            case Op::groupOpen:
+                setRegister(in.b, pos);
+                ++pc;
+                continue;
+            case Op::groupClose: {
+                const std::int32_t opened = m_registers[static_cast<size_t>(in.b)];
+                setCapture(in.a * 2, in.backward ? pos : opened);
+                setCapture(in.a * 2 + 1, in.backward ? opened : pos);
+                ++pc;
+                continue;
+            }
+            case Op::clearCaptures:
+                for (std::int32_t slot = in.a * 2; slot < in.b * 2; ++slot)
+                    if (m_captures[static_cast<size_t>(slot)] >= 0)
+                        setCapture(slot, -1);
+                ++pc;
+                continue;
+            case Op::backReference:
+                if (!backReference(in, pos))
+                    goto backtrack;
+                ++pc;
+                continue;
+            case Op::repeatOne: {
+                const Instruction &one = code[static_cast<size_t>(pc) + 1];
+                std::int32_t count = 0;
+                while (count < in.a) {
+                    if (!matchOne(one, pos))
+                        goto backtrack;
+                    ++count;
+                }
+                if (!in.greedy) {
+                    if (in.b < 0 || count < in.b)
+                        push(Entry::lazyRepeat, pc, pos, count);
+                    pc += 2;
+                    continue;
+                }
+                const std::int32_t minimumEnd = pos;
+                std::int32_t probe = pos;
+                while ((in.b < 0 || count < in.b) && matchOne(one, probe)) {
+                    pos = probe;
+                    ++count;
+                }
+                poll(static_cast<std::uint32_t>(count) / 16);
+                if (pos != minimumEnd)
+                    push(Entry::greedyRepeat, pc, pos, minimumEnd);
+                pc += 2;
+                continue;
+            }
+            case Op::loopInit:
+                setRegister(in.a, 0);
+                ++pc;
+                continue;
+            case Op::loopHead: {
+                const std::int32_t count = in.a >= 0 ? m_registers[static_cast<size_t>(in.a)] : in.b;
+                if (count < in.b) {
+                    ++pc;
+                } else if (in.c >= 0 && count >= in.c) {
+                    pc = in.d;
+                } else if (in.greedy) {
+                    push(Entry::choice, in.d, pos);
+                    ++pc;
+                } else {
+                    push(Entry::choice, pc + 1, pos);
+                    pc = in.d;
+                }
+                continue;
+            }
+            case Op::loopBody:
+                setRegister(in.a, pos);
+                ++pc;
+                continue;
+            case Op::loopTail: {
+                const std::int32_t count = in.a >= 0 ? m_registers[static_cast<size_t>(in.a)] : in.c;
+                if (in.b >= 0 && count >= in.c && pos == m_registers[static_cast<size_t>(in.b)])
+                    goto backtrack; // an empty iteration past the minimum ends nothing new
+                if (in.a >= 0)
+                    setRegister(in.a, count + 1);
+                pc = in.d;
+                continue;
+            }
+            case Op::lookStart:
+                setRegister(in.a, static_cast<std::int32_t>(m_stack.size()) + 1); // the marker's index
+                push(Entry::lookMarker, in.d, pos, in.negative ? 1 : 0);
+                ++pc;
+                continue;
+            case Op::lookEnd: {
+                const size_t marker = static_cast<size_t>(m_registers[static_cast<size_t>(in.a)]);
+                const std::int32_t lookPos = m_stack[marker].pos;
+                if (in.negative) {
+                    unwindTo(marker);
+                    goto backtrack;
+                }
+                // The lookaround is atomic: drop its choice points, keep its undo records.
+                size_t kept = marker;
+                for (size_t i = marker + 1; i < m_stack.size(); ++i)
+                    if (m_stack[i].kind == Entry::undoCapture || m_stack[i].kind == Entry::undoRegister)
+                        m_stack[kept++] = m_stack[i];
+                m_stack.resize(kept);
+                pos = lookPos;
+                ++pc;
+                continue;
+            }
+            case Op::match:
+                m_captures[0] = start;
+                m_captures[1] = pos;
+                return true;
+            }
+        backtrack:
+            if (!backtrack(pc, pos))
+                return false;
+        }
+    }
+
+    // Undoes the stack down to and including `marker`.
+    void unwindTo(size_t marker)
+    {
+        while (m_stack.size() > marker) {
+            const StackEntry &e = m_stack.back();
+            if (e.kind == Entry::undoCapture)
+                m_captures[static_cast<size_t>(e.pc)] = e.pos;
+            else if (e.kind == Entry::undoRegister)
+                m_registers[static_cast<size_t>(e.pc)] = e.pos;
+            m_stack.pop_back();
+        }
+    }
+
+    bool backtrack(std::int32_t &pc, std::int32_t &pos)
+    {
+        while (!m_stack.empty()) {
+            StackEntry &e = m_stack.back();
+            switch (e.kind) {
+            case Entry::undoCapture:
+                m_captures[static_cast<size_t>(e.pc)] = e.pos;
+                break;
+            case Entry::undoRegister:
+                m_registers[static_cast<size_t>(e.pc)] = e.pos;
+                break;
+            case Entry::choice:
+                pc = e.pc;
+                pos = e.pos;
+                m_stack.pop_back();
+                return true;
+            case Entry::lookMarker:
+                if (e.extra) { // the negative lookaround's body failed: it succeeds
+                    pc = e.pc;
+                    pos = e.pos;
+                    m_stack.pop_back();
+                    return true;
+                }
+                break;
+            case Entry::greedyRepeat: {
+                const Instruction &in = m_program.code[static_cast<size_t>(e.pc)];
+                pos = unread(e.pos, in.backward);
+                pc = e.pc + 2;
+                if (pos == e.extra)
+                    m_stack.pop_back();
+                else
+                    e.pos = pos;
+                return true;
+            }
+            case Entry::lazyRepeat: {
+                const Instruction &in = m_program.code[static_cast<size_t>(e.pc)];
+                std::int32_t probe = e.pos;
+                if (!matchOne(m_program.code[static_cast<size_t>(e.pc) + 1], probe))
+                    break;
+                pc = e.pc + 2;
+                pos = probe;
+                ++e.extra;
+                e.pos = probe;
+                if (in.b >= 0 && e.extra >= in.b)
+                    m_stack.pop_back();
+                return true;
+            }
+            }
+            m_stack.pop_back();
+        }
+        return false;
+    }
+
+    const Program &m_program;
+    const char16_t *m_text;
+    std::int32_t m_length;
+    const RegexStopFlag *m_stop;
+    std::uint32_t m_steps = 0;
+    std::vector<std::int32_t> m_captures;
+    std::vector<std::int32_t> m_registers;
+    std::vector<StackEntry> &m_stack;
+};
+
+} // namespace
+
+bool findMatch(const Program &program, QStringView text, qsizetype start, std::vector<qsizetype> &captures,
+               const RegexStopFlag *stop)
+{
+    if (text.size() > std::numeric_limits<std::int32_t>::max() - 1)
+        throw ToolException(QStringLiteral("The text is too long to search."));
+    if (start < 0 || start > text.size())
+        return false;
+    struct ReleaseOnExit
+    {
+        ~ReleaseOnExit() { releaseLargeStack(); }
+    } release;
+    Matcher matcher(program, text, stop);
+    return matcher.find(static_cast<std::int32_t>(start), captures);
+}
+
+} // namespace dexaro::ecma

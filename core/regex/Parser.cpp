@@ -1,0 +1,738 @@
+#include "core/regex/Parser.h"
+
+#include "core/regex/UnicodeData.h"
+
+#include <limits>
+
+namespace dexaro::ecma {
+namespace {
+
+using NodePtr = std::unique_ptr<Node>;
+constexpr char32_t endOfInput = 0xFFFFFFFF;
+constexpr int unbounded = -1;
+// Every pass over the tree recurses along groups, so their depth is bounded
+// far below what any thread's stack can take.
+constexpr int maxNesting = 400;
+
+[[noreturn]] void fail(const char *description)
+{
+    throw SyntaxError{QString::fromLatin1(description)};
+}
+
+bool isSyntaxCharacter(char32_t c)
+{
+    switch (c) {
+    case '^':
+    case '$':
+    case '\\':
+    case '.':
+    case '*':
+    case '+':
+    case '?':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDecimalDigit(char32_t c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isOctalDigit(char32_t c)
+{
+    return c >= '0' && c <= '7';
+}
+bool isAsciiLetter(char32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+int hexValue(char32_t c)
+{
+    if (c >= '0' && c <= '9')
+        return int(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return int(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return int(c - 'A' + 10);
+    return -1;
+}
+
+bool isLeadSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isTrailSurrogate(char32_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+char32_t combineSurrogates(char32_t lead, char32_t trail)
+{
+    return 0x10000 + ((lead - 0xD800) << 10) + (trail - 0xDC00);
+}
+
+NodePtr makeNode(Node::Kind kind)
+{
+    return std::make_unique<Node>(kind);
+}
+
+NodePtr makeCharacter(char32_t c)
+{
+    NodePtr node = makeNode(Node::Kind::character);
+    node->character = c;
+    return node;
+}
+
+// One atom of a character class: a single character or a set (\d, \p{..}).
+struct ClassAtom
+{
+    bool isSet = false;
+    char32_t character = 0;
+    CharSet set;
+};
+
+class Parser
+{
+public:
+    Parser(const QString &source, bool unicode, bool ignoreCase)
+        : m_unicode(unicode)
+        , m_ignoreCase(ignoreCase)
+    {
+        for (qsizetype i = 0; i < source.size(); ++i) {
+            const char32_t unit = source.at(i).unicode();
+            if (unicode && isLeadSurrogate(unit) && i + 1 < source.size() &&
+                isTrailSurrogate(source.at(i + 1).unicode())) {
+                m_chars.push_back(combineSurrogates(unit, source.at(i + 1).unicode()));
+                ++i;
+            } else {
+                m_chars.push_back(unit);
+            }
+        }
+        prescan();
+        m_namedGroups = m_namedGroups || unicode;
+    }
+
+    Pattern parse()
+    {
+        m_pattern.names.assign(static_cast<size_t>(m_totalCaptures) + 1, QString());
+        NodePtr root = parseDisjunction();
+        if (!atEnd()) // only a ')' stops a top-level disjunction
+            fail("Unmatched ')'");
+        resolveNames(*root);
+        m_pattern.root = std::move(root);
+        m_pattern.captureCount = m_captures;
+        return std::move(m_pattern);
+    }
+
+private:
+    // Counts capturing groups and notices group names before parsing, since
+    // \N and \k<name> may refer to groups further on.
+    void prescan()
+    {
+        bool inClass = false;
+        for (size_t i = 0; i < m_chars.size(); ++i) {
+            const char32_t c = m_chars[i];
+            if (c == '\\') {
+                ++i;
+            } else if (inClass) {
+                inClass = c != ']';
+            } else if (c == '[') {
+                inClass = true;
+            } else if (c == '(') {
+                if (at(i + 1) != '?') {
+                    ++m_totalCaptures;
+                } else if (at(i + 2) == '<' && at(i + 3) != '=' && at(i + 3) != '!') {
+                    ++m_totalCaptures;
+                    m_namedGroups = true;
+                }
+            }
+        }
+    }
+
+    char32_t at(size_t index) const { return index < m_chars.size() ? m_chars[index] : endOfInput; }
+    char32_t peek(size_t ahead = 0) const { return at(m_pos + ahead); }
+    bool atEnd() const { return m_pos >= m_chars.size(); }
+    char32_t next() { return at(m_pos++); }
+    bool eat(char32_t c)
+    {
+        if (peek() != c)
+            return false;
+        ++m_pos;
+        return true;
+    }
+
+    NodePtr parseDisjunction()
+    {
+        NodePtr first = parseAlternative();
+        if (peek() != '|')
+            return first;
+        NodePtr alternation = makeNode(Node::Kind::alternation);
+        alternation->children.push_back(std::move(first));
+        while (eat('|'))
+            alternation->children.push_back(parseAlternative());
+        return alternation;
+    }
+
+    NodePtr parseAlternative()
+    {
+        NodePtr sequence = makeNode(Node::Kind::sequence);
+        while (!atEnd() && peek() != '|' && peek() != ')')
+            parseTerm(sequence->children);
+        if (sequence->children.size() == 1)
+            return std::move(sequence->children.front());
+        return sequence;
+    }
+
+    void parseTerm(std::vector<NodePtr> &terms)
+    {
+        const int capturesBefore = m_captures;
+        bool quantifiable = true;
+        bool lookbehind = false;
+        NodePtr atom;
+        const char32_t c = peek();
+        switch (c) {
+        case '^':
+        case '$':
+            ++m_pos;
+            atom = makeNode(Node::Kind::assertion);
+            atom->assertion = c == '^' ? AssertionKind::inputStart : AssertionKind::inputEnd;
+            quantifiable = false;
+            break;
+        case '(':
+            atom = parseGroup(quantifiable, lookbehind);
+            break;
+        case '*':
+        case '+':
+        case '?':
+            fail("Nothing to repeat");
+        case '{': {
+            size_t save = m_pos;
+            int min = 0, max = 0;
+            if (parseBracedQuantifier(min, max))
+                fail("Nothing to repeat");
+            m_pos = save;
+            if (m_unicode)
+                fail("Lone quantifier brackets");
+            ++m_pos;
+            atom = makeCharacter('{');
+            break;
+        }
+        case '}':
+        case ']':
+            if (m_unicode)
+                fail("Lone quantifier brackets");
+            ++m_pos;
+            atom = makeCharacter(c);
+            break;
+        case '[':
+            atom = parseClass();
+            break;
+        case '.':
+            ++m_pos;
+            atom = makeNode(Node::Kind::any);
+            break;
+        case '\\':
+            if (peek(1) == 'b' || peek(1) == 'B') {
+                m_pos += 2;
+                atom = makeNode(Node::Kind::assertion);
+                atom->assertion =
+                    m_chars[m_pos - 1] == 'b' ? AssertionKind::wordBoundary : AssertionKind::notWordBoundary;
+                quantifiable = false;
+            } else {
+                atom = parseAtomEscape();
+            }
+            break;
+        default:
+            ++m_pos;
+            atom = makeCharacter(c);
+            break;
+        }
+        atom->firstCapture = capturesBefore + 1;
+        atom->lastCapture = m_captures + 1;
+        parseQuantifier(atom, quantifiable, lookbehind);
+        terms.push_back(std::move(atom));
+    }
+
+    void parseQuantifier(NodePtr &atom, bool quantifiable, bool lookbehind)
+    {
+        int min = 0, max = 0;
+        const size_t start = m_pos;
+        switch (peek()) {
+        case '*':
+            ++m_pos;
+            min = 0;
+            max = unbounded;
+            break;
+        case '+':
+            ++m_pos;
+            min = 1;
+            max = unbounded;
+            break;
+        case '?':
+            ++m_pos;
+            min = 0;
+            max = 1;
+            break;
+        case '{':
+            if (!parseBracedQuantifier(min, max)) {
+                if (m_unicode)
+                    fail("Incomplete quantifier");
+                m_pos = start;
+                return;
+            }
+            break;
+        default:
+            return;
+        }
+        if (lookbehind)
+            fail("Invalid quantifier");
+        if (!quantifiable)
+            fail(atom->kind == Node::Kind::look ? "Invalid quantifier" : "Nothing to repeat");
+        NodePtr repeat = makeNode(Node::Kind::repeat);
+        repeat->min = min;
+        repeat->max = max;
+        repeat->greedy = !eat('?');
+        repeat->firstCapture = atom->firstCapture;
+        repeat->lastCapture = atom->lastCapture;
+        repeat->children.push_back(std::move(atom));
+        atom = std::move(repeat);
+    }
+
+    // {n}, {n,} or {n,m}; leaves the position after it. Large numbers are
+    // clamped, as every engine does.
+    bool parseBracedQuantifier(int &min, int &max)
+    {
+        if (!eat('{'))
+            return false;
+        if (!isDecimalDigit(peek()))
+            return false;
+        min = parseClampedNumber();
+        max = min;
+        if (eat(',')) {
+            max = isDecimalDigit(peek()) ? parseClampedNumber() : unbounded;
+        }
+        if (!eat('}'))
+            return false;
+        if (max != unbounded && max < min)
+            fail("numbers out of order in {} quantifier");
+        return true;
+    }
+
+    int parseClampedNumber()
+    {
+        long long value = 0;
+        while (isDecimalDigit(peek())) {
+            value = std::min<long long>(value * 10 + (next() - '0'), std::numeric_limits<int>::max());
+        }
+        return static_cast<int>(value);
+    }
+
+    NodePtr parseGroup(bool &quantifiable, bool &lookbehind)
+    {
+        ++m_pos; // (
+        if (++m_depth > maxNesting)
+            fail("Groups nested too deeply");
+        NodePtr group;
+        if (eat('?')) {
+            const char32_t kind = next();
+            if (kind == ':') {
+                group = makeNode(Node::Kind::group);
+            } else if (kind == '=' || kind == '!') {
+                group = makeNode(Node::Kind::look);
+                group->negative = kind == '!';
+                quantifiable = !m_unicode;
+            } else if (kind == '<' && (peek() == '=' || peek() == '!')) {
+                group = makeNode(Node::Kind::look);
+                group->behind = true;
+                group->negative = next() == '!';
+                lookbehind = true;
+            } else if (kind == '<') {
+                const QString name = parseGroupName();
+                for (const QString &existing : m_pattern.names)
+                    if (existing == name)
+                        fail("Duplicate capture group name");
+                group = makeNode(Node::Kind::group);
+                group->capture = ++m_captures;
+                m_pattern.names[static_cast<size_t>(group->capture)] = name;
+            } else {
+                fail("Invalid group");
+            }
+        } else {
+            group = makeNode(Node::Kind::group);
+            group->capture = ++m_captures;
+        }
+        group->children.push_back(parseDisjunction());
+        if (!eat(')'))
+            fail("Unterminated group");
+        --m_depth;
+        return group;
+    }
+
+    // The name of (?<name>...) or \k<name>, after the "<", through the ">".
+    QString parseGroupName()
+    {
+        QString name;
+        bool first = true;
+        for (;;) {
+            char32_t c = next();
+            if (c == '>' && !first)
+                return name;
+            if (c == '\\') {
+                if (next() != 'u')
+                    fail("Invalid capture group name");
+                c = parseUnicodeEscapeBody(true);
+                if (c == endOfInput)
+                    fail("Invalid capture group name");
+            } else if (isLeadSurrogate(c) && isTrailSurrogate(peek())) {
+                c = combineSurrogates(c, next());
+            }
+            if (c == endOfInput || !(first ? isIdentifierStart(c) : isIdentifierPart(c)))
+                fail("Invalid capture group name");
+            name += QString::fromUcs4(&c, 1);
+            first = false;
+        }
+    }
+
+    // After "\u": XXXX, a surrogate pair of two such escapes, or {X...}
+    // (the braces only where allowed). endOfInput when malformed.
+    char32_t parseUnicodeEscapeBody(bool bracesAllowed)
+    {
+        const size_t start = m_pos;
+        if (bracesAllowed && eat('{')) {
+            char32_t value = 0;
+            bool any = false;
+            while (hexValue(peek()) >= 0) {
+                value = value * 16 + static_cast<char32_t>(hexValue(next()));
+                any = true;
+                if (value > 0x10FFFF)
+                    break;
+            }
+            if (any && value <= 0x10FFFF && eat('}'))
+                return value;
+            m_pos = start;
+            return endOfInput;
+        }
+        const char32_t lead = parseHexDigits(4);
+        if (lead == endOfInput) {
+            m_pos = start;
+            return endOfInput;
+        }
+        if (bracesAllowed && isLeadSurrogate(lead) && peek() == '\\' && peek(1) == 'u') {
+            const size_t afterLead = m_pos;
+            m_pos += 2;
+            const char32_t trail = parseHexDigits(4);
+            if (trail != endOfInput && isTrailSurrogate(trail))
+                return combineSurrogates(lead, trail);
+            m_pos = afterLead;
+        }
+        return lead;
+    }
+
+    char32_t parseHexDigits(int count)
+    {
+        char32_t value = 0;
+        for (int i = 0; i < count; ++i) {
+            const int digit = hexValue(peek(static_cast<size_t>(i)));
+            if (digit < 0)
+                return endOfInput;
+            value = value * 16 + static_cast<char32_t>(digit);
+        }
+        m_pos += static_cast<size_t>(count);
+        return value;
+    }
+
+    NodePtr makeSet(const CharSet &set, bool inverted = false)
+    {
+        NodePtr node = makeNode(Node::Kind::characterClass);
+        node->classIndex = static_cast<int>(m_pattern.classes.size());
+        m_pattern.classes.push_back({set, inverted});
+        return node;
+    }
+
+    // \d \D \s \S \w \W, and \p \P in Unicode mode, read from the letter
+    // after the backslash; false (nothing read) when it is none of them.
+    bool parseClassEscape(CharSet &set)
+    {
+        const char32_t c = peek();
+        if ((c == 'p' || c == 'P') && !m_unicode)
+            return false;
+        if (c == 'd' || c == 'D' || c == 's' || c == 'S' || c == 'w' || c == 'W' || c == 'p' || c == 'P')
+            ++m_pos;
+        switch (c) {
+        case 'd':
+            set = digitSet();
+            return true;
+        case 'D':
+            set = digitSet().complemented();
+            return true;
+        case 's':
+            set = spaceSet();
+            return true;
+        case 'S':
+            set = spaceSet().complemented();
+            return true;
+        case 'w':
+            set = wordSet(m_unicode, m_ignoreCase);
+            return true;
+        case 'W':
+            set = wordSet(m_unicode, m_ignoreCase).complemented();
+            return true;
+        case 'p':
+        case 'P':
+            set = parseProperty();
+            if (c == 'P')
+                set = set.complemented();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    CharSet parseProperty()
+    {
+        if (!eat('{'))
+            fail("Invalid property name");
+        QString name, value;
+        bool hasValue = false;
+        for (;;) {
+            const char32_t c = next();
+            if (c == '}')
+                break;
+            if (c == '=' && !hasValue) {
+                hasValue = true;
+                value = QStringLiteral("");
+                continue;
+            }
+            if (!(isAsciiLetter(c) || isDecimalDigit(c) || c == '_'))
+                fail("Invalid property name");
+            (hasValue ? value : name) += QChar(static_cast<char16_t>(c));
+        }
+        if (name.isEmpty() || (hasValue && value.isEmpty()))
+            fail("Invalid property name");
+        std::optional<CharSet> set = propertySet(name, hasValue ? value : QString());
+        if (!set)
+            fail("Invalid property name");
+        return *set;
+    }
+
+    NodePtr parseAtomEscape()
+    {
+        ++m_pos; // backslash
+        if (atEnd())
+            fail("\\ at end of pattern");
+        const char32_t c = peek();
+        CharSet set;
+        if (parseClassEscape(set))
+            return makeSet(set);
+        if (c >= '1' && c <= '9') {
+            const size_t start = m_pos;
+            const int number = parseClampedNumber();
+            if (number <= m_totalCaptures) {
+                NodePtr reference = makeNode(Node::Kind::backReference);
+                reference->capture = number;
+                return reference;
+            }
+            if (m_unicode)
+                fail("Invalid escape");
+            m_pos = start;
+            if (c >= '8') {
+                ++m_pos;
+                return makeCharacter(c);
+            }
+            return makeCharacter(parseLegacyOctal());
+        }
+        if (c == 'k' && m_namedGroups) {
+            ++m_pos;
+            if (!eat('<'))
+                fail("Invalid named reference");
+            NodePtr reference = makeNode(Node::Kind::backReference);
+            reference->referenceName = parseGroupName();
+            return reference;
+        }
+        return makeCharacter(parseCharacterEscape(false));
+    }
+
+    char32_t parseLegacyOctal()
+    {
+        char32_t value = next() - '0';
+        if (isOctalDigit(peek())) {
+            value = value * 8 + (next() - '0');
+            if (value < 32 && isOctalDigit(peek())) // the first digit was 0-3
+                value = value * 8 + (next() - '0');
+        }
+        return value;
+    }
+
+    // The escapes shared by atoms and classes; m_pos is at the character
+    // after the backslash.
+    char32_t parseCharacterEscape(bool inClass)
+    {
+        const char32_t c = next();
+        switch (c) {
+        case 't':
+            return '\t';
+        case 'n':
+            return '\n';
+        case 'v':
+            return '\v';
+        case 'f':
+            return '\f';
+        case 'r':
+            return '\r';
+        case 'c': {
+            const char32_t letter = peek();
+            if (isAsciiLetter(letter) ||
+                (inClass && !m_unicode && (isDecimalDigit(letter) || letter == '_'))) {
+                ++m_pos;
+                return letter % 32;
+            }
+            if (m_unicode)
+                fail("Invalid Unicode escape");
+            --m_pos; // the backslash stands for itself, "c" is read next
+            return '\\';
+        }
+        case '0':
+            if (!isDecimalDigit(peek()))
+                return 0;
+            if (m_unicode)
+                fail(inClass ? "Invalid class escape" : "Invalid decimal escape");
+            --m_pos;
+            return parseLegacyOctal();
+        case 'x': {
+            const char32_t value = parseHexDigits(2);
+            if (value != endOfInput)
+                return value;
+            if (m_unicode)
+                fail("Invalid escape");
+            return 'x';
+        }
+        case 'u': {
+            const char32_t value = parseUnicodeEscapeBody(m_unicode);
+            if (value != endOfInput)
+                return value;
+            if (m_unicode)
+                fail("Invalid Unicode escape");
+            return 'u';
+        }
+        default:
+            break;
+        }
+        if (m_unicode) {
+            if (isSyntaxCharacter(c) || c == '/' || (inClass && c == '-'))
+                return c;
+            fail("Invalid escape");
+        }
+        if (c == 'k' && m_namedGroups)
+            fail("Invalid escape");
+        return c;
+    }
+
+    NodePtr parseClass()
+    {
+        ++m_pos; // [
+        const bool inverted = eat('^');
+        std::vector<CharSet::Range> ranges;
+        auto addAtom = [&ranges](const ClassAtom &atom) {
+            if (atom.isSet)
+                ranges.insert(ranges.end(), atom.set.ranges().begin(), atom.set.ranges().end());
+            else
+                ranges.emplace_back(atom.character, atom.character);
+        };
+        for (;;) {
+            if (atEnd())
+                fail("Unterminated character class");
+            if (eat(']'))
+                break;
+            const ClassAtom first = parseClassAtom();
+            if (peek() == '-' && peek(1) != ']' && peek(1) != endOfInput) {
+                ++m_pos;
+                const ClassAtom last = parseClassAtom();
+                if (first.isSet || last.isSet) {
+                    if (m_unicode)
+                        fail("Invalid character class");
+                    addAtom(first);
+                    ranges.emplace_back('-', '-');
+                    addAtom(last);
+                } else {
+                    if (first.character > last.character)
+                        fail("Range out of order in character class");
+                    ranges.emplace_back(first.character, last.character);
+                }
+            } else {
+                addAtom(first);
+            }
+        }
+        return makeSet(CharSet(std::move(ranges)), inverted);
+    }
+
+    ClassAtom parseClassAtom()
+    {
+        ClassAtom atom;
+        const char32_t c = next();
+        if (c != '\\') {
+            atom.character = c;
+            return atom;
+        }
+        if (atEnd())
+            fail("\\ at end of pattern");
+        const char32_t escape = peek();
+        if (escape == 'b') {
+            ++m_pos;
+            atom.character = '\b';
+        } else if (parseClassEscape(atom.set)) {
+            atom.isSet = true;
+        } else if (isDecimalDigit(escape) && escape != '0') {
+            if (m_unicode)
+                fail("Invalid class escape");
+            if (escape >= '8') {
+                ++m_pos;
+                atom.character = escape;
+            } else {
+                atom.character = parseLegacyOctal();
+            }
+        } else {
+            atom.character = parseCharacterEscape(true);
+        }
+        return atom;
+    }
+
+    void resolveNames(Node &node)
+    {
+        if (node.kind == Node::Kind::backReference && !node.referenceName.isNull()) {
+            for (size_t i = 1; i < m_pattern.names.size(); ++i)
+                if (m_pattern.names[i] == node.referenceName)
+                    node.capture = static_cast<int>(i);
+            if (node.capture == 0)
+                fail("Invalid named capture referenced");
+        }
+        for (const NodePtr &child : node.children)
+            resolveNames(*child);
+    }
+
+    bool m_unicode;
+    bool m_ignoreCase;
+    int m_depth = 0;
+    bool m_namedGroups = false;
+    std::vector<char32_t> m_chars;
+    size_t m_pos = 0;
+    int m_totalCaptures = 0;
+    int m_captures = 0;
+    Pattern m_pattern;
+};
+
+} // namespace
+
+Pattern parsePattern(const QString &source, bool unicode, bool ignoreCase)
+{
+    return Parser(source, unicode, ignoreCase).parse();
+}
+
+} // namespace dexaro::ecma

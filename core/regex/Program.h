@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/regex/Ast.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace dexaro::ecma {
+
+enum class Op : std::uint8_t {
+    character,      // ch
+    characterFold,  // ch is canonical; the input character is folded first
+    characterClass, // a: class index
+    characterClassFold,
+    any, // any character but a line terminator
+    anyIncludingNewline,
+    assertion,     // assertion
+    split,         // try a first; on failure b
+    jump,          // a
+    groupOpen,     // a: capture, b: register that keeps the open position
+    groupClose,    // a: capture, b: register of the open position
+    clearCaptures, // captures [a, b) become unset
+    backReference, // a: capture
+    repeatOne,     // a: min, b: max (-1 none); the one-character matcher is the next instruction
+    loopInit,      // a: counter register
+    loopHead,      // a: counter register (-1: none), b: min, c: max (-1 none), d: exit
+    loopBody,      // a: position register for the empty-iteration check
+    loopTail,      // a: counter register, b: position register (-1: no check), c: min, d: head
+    lookStart,     // a: marker register, d: instruction after the matching lookEnd
+    lookEnd,       // a: marker register
+    match,
+};
+
+struct Instruction
+{
+    Op op;
+    bool backward = false; // reads the input right to left (inside lookbehind)
+    bool greedy = true;
+    bool negative = false;
+    AssertionKind assertion = AssertionKind::inputStart;
+    std::int32_t a = 0, b = 0, c = 0, d = 0;
+    char32_t ch = 0;
+};
+
+struct Program
+{
+    std::vector<Instruction> code;
+    std::vector<ClassData> classes; // already folded under ignoreCase
+    CharSet wordCharacters;
+    int captureCount = 0;
+    int registerCount = 0;
+    std::vector<QString> names;
+    bool ignoreCase = false, multiline = false, dotAll = false, unicode = false;
+
+    // Start positions worth trying: a bitmap over UTF-16 units, or empty when
+    // any unit may begin a match.
+    std::vector<std::uint64_t> firstUnits;
+    bool anchoredAtStart = false; // every match starts at 0
+};
+
+Program compileProgram(Pattern pattern, bool ignoreCase, bool multiline, bool dotAll, bool unicode);
+
+} // namespace dexaro::ecma

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/regex/CharSet.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace dexaro::ecma {
+
+// Case folding as the matcher needs it for the i flag. Without the u flag a
+// character is folded by its full upper-case mapping (kept only when that is
+// one unit and does not turn non-ASCII into ASCII); with the u flag by simple
+// case folding.
+char32_t canonicalize(char32_t c, bool unicode);
+
+// The set extended so that it holds canonicalize(c) for each of its members:
+// a character then matches when its canonical form is in the result.
+CharSet canonicalized(const CharSet &set, bool unicode);
+
+// Every unit whose canonical form is `canonical` (used to find candidate
+// first characters of a case-insensitive pattern).
+std::vector<char32_t> caseVariants(char32_t canonical, bool unicode);
+
+CharSet digitSet();
+CharSet spaceSet();
+// \w; with both u and i it also holds the characters that fold into it.
+CharSet wordSet(bool unicode, bool ignoreCase);
+bool isLineTerminator(char32_t c);
+
+// \p{name} or \p{name=value} in Unicode mode; nothing for an unknown name.
+std::optional<CharSet> propertySet(const QString &name, const QString &value);
+
+bool isIdentifierStart(char32_t c);
+bool isIdentifierPart(char32_t c);
+
+} // namespace dexaro::ecma

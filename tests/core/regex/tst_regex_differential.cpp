@@ -1,0 +1,332 @@
+// Compares the engine with JavaScript's own RegExp (node) on a large table of
+// patterns and on randomly generated ones. Skips when node is not installed.
+#include "RegexTestSupport.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using regex_test::Case;
+
+namespace {
+
+// Patterns, flags and inputs chosen to cover the whole grammar: each line of
+// the table is tried against every input of its group.
+struct Group
+{
+    QStringList patterns;
+    QStringList flags;
+    QStringList inputs;
+};
+
+QList<Group> tableGroups()
+{
+    const QString latin =
+        QStringLiteral("The quick brown fox, jumps over the lazy dog 42 times.\nSecond line: a1b2 c3!");
+    const QString mixed =
+        QString::fromUtf8("Straße ſ K k \u212A ÀÉÎ àéî İı Σσς 😀x😀 \xF0\x9D\x92\x9C ab\u2028cd\r\nef");
+    return {
+        {{"a",
+          "abc",
+          "a|b|c",
+          "(a)|(b)",
+          "a*",
+          "a+",
+          "a?",
+          "a*?",
+          "a+?",
+          "a??",
+          "a{2}",
+          "a{2,}",
+          "a{1,3}",
+          "a{1,3}?",
+          "a{0}",
+          "(a{0})",
+          "x*",
+          "",
+          "(?:)",
+          "()",
+          "(|a)+",
+          "(a|ab)(c|bcd)(d*)",
+          "((a)|b)+",
+          "(a*)+",
+          "(a*)*",
+          "(a|b)*?c",
+          "(?:a|b)+?",
+          "(z)((a+)?(b+)?(c))*",
+          "(a*?)+b",
+          "(?:a*)*b",
+          "(a+|b+)*c",
+          "(a|)+",
+          "(?:a{0,2}|b)*"},
+         {"", "i"},
+         {"", "a", "aaa", "baaab", "abcd", "zaacbbbcac", "abcabc aab", "AaBbCc"}},
+        {{"^\\w+",
+          "\\w+$",
+          "^$",
+          "^",
+          "$",
+          "^.*$",
+          "\\bfox\\b",
+          "\\Bo\\B",
+          "\\b",
+          "\\B",
+          ".",
+          ".+",
+          "[^]",
+          "[]",
+          "[^\\n]+",
+          "\\d+",
+          "\\D+",
+          "\\s+",
+          "\\S+",
+          "\\W",
+          "[a-z]+",
+          "[^a-z ]+",
+          "[\\w.]+",
+          "[\\d-z]",
+          "[-a]",
+          "[a-]",
+          "[\\]]",
+          "[\\\\]",
+          "[.*+?]",
+          "\\.",
+          "l\\w*?e",
+          "(\\w)\\1",
+          "(?<w>\\w)\\k<w>",
+          "(\\w+) (\\w+)",
+          "(?:(\\w)|(\\d))+",
+          "(?=(\\w+))\\1:",
+          "o(?=x)",
+          "o(?!x)",
+          "(?<=o)\\w",
+          "(?<!o)\\w",
+          "(?<=(\\w)(\\w))\\s",
+          "(?<=\\1(a))b",
+          "(?<=^|\\s)\\w",
+          "\\w+(?=\\s|$)",
+          "(?<=(?<!x)o)w",
+          "(?=a)*",
+          "(?!a)+x",
+          "\\n",
+          "\\r?\\n",
+          "[\\r\\n]",
+          "\\t|\\v|\\f",
+          "\\x41|\\u0061",
+          "\\cJ",
+          "\\0",
+          "\\101",
+          "\\1(a)",
+          "(a)\\2",
+          "\\8",
+          "[\\1]",
+          "a{,2}",
+          "x{",
+          "}",
+          "]",
+          "\\c",
+          "[\\c_]",
+          "\\c1",
+          "\\u{2}",
+          "\\k",
+          "\\p{L}",
+          "\\q"},
+         {"", "m", "i", "s", "ims"},
+         {latin, QStringLiteral("aa bb a1a xox ow oow"), QStringLiteral("line1\r\nline2\u2028line3\n\nend")}},
+        {{"\\p{L}+",
+          "\\P{L}+",
+          "\\p{Lu}",
+          "\\p{Ll}",
+          "\\p{Script=Greek}+",
+          "\\p{sc=Latin}+",
+          "\\p{scx=Grek}",
+          "\\p{General_Category=Letter}",
+          "\\p{gc=Nd}",
+          "\\p{ASCII}+",
+          "\\p{Any}",
+          "\\p{Alphabetic}+",
+          "\\p{Emoji_Presentation}",
+          "\\p{letter}",
+          "\\p{L",
+          "[\\p{Ll}\\d]+",
+          "[^\\p{L}]",
+          ".",
+          "..",
+          "[😀]",
+          "[^x]",
+          "\\u{1F600}",
+          "\\ud83d\\ude00",
+          "\\ud83d",
+          "[\\ud83d\\ude00]",
+          "[\\ud800-\\udfff]",
+          "😀+",
+          "ß",
+          "ss",
+          "s",
+          "k",
+          "K",
+          "\\u212A",
+          "σ",
+          "Σ",
+          "ς",
+          "i",
+          "ı",
+          "İ",
+          "é",
+          "É",
+          "[a-z]+",
+          "[A-Z]+",
+          "[à-î]",
+          "\\w+",
+          "\\W+",
+          "\\b\\w",
+          "[^\\W]+",
+          "(?<a>.)(?<b>.)\\k<b>",
+          "\\u{1d49c}",
+          "[\\u{1d49c}-\\u{1d4a0}]",
+          "\\x{41}",
+          "\\-",
+          "[\\-]",
+          "(?<=😀)x",
+          "(?<=.)x",
+          "^.",
+          "\\S+",
+          "[^]+"},
+         {"", "i", "u", "iu"},
+         {mixed, QString::fromUtf8("\xED\xA0\xBD", 0) + QChar(0xD83D) + QStringLiteral("x") + QChar(0xDE00)}},
+    };
+}
+
+QList<Case> tableCases()
+{
+    QList<Case> cases;
+    for (const Group &group : tableGroups())
+        for (const QString &pattern : group.patterns)
+            for (const QString &flags : group.flags)
+                for (const QString &input : group.inputs)
+                    cases.append({pattern, flags, input});
+    return cases;
+}
+
+// Random patterns from a small grammar over a small alphabet, so that
+// matches, backtracking and empty iterations are frequent.
+class PatternGenerator
+{
+public:
+    explicit PatternGenerator(quint32 seed)
+        : m_random(seed)
+    {}
+
+    QString pattern() { return alternation(3); }
+    QString input()
+    {
+        static const QString alphabet = QStringLiteral("aabbc AB-\n");
+        QString text;
+        const int length = int(m_random.bounded(12));
+        for (int i = 0; i < length; ++i)
+            text += alphabet.at(int(m_random.bounded(alphabet.size())));
+        return text;
+    }
+    QString flags()
+    {
+        static const QStringList choices = {"", "i", "m", "s", "u", "im", "iu", "ms"};
+        return choices.at(int(m_random.bounded(choices.size())));
+    }
+
+private:
+    QString alternation(int depth)
+    {
+        QString result = sequence(depth);
+        while (m_random.bounded(4) == 0)
+            result += QLatin1Char('|') + sequence(depth);
+        return result;
+    }
+
+    QString sequence(int depth)
+    {
+        QString result;
+        const int terms = 1 + int(m_random.bounded(3));
+        for (int i = 0; i < terms; ++i)
+            result += term(depth);
+        return result;
+    }
+
+    QString term(int depth)
+    {
+        static const QStringList atoms = {"a",     "b",   "c", "A", ".", "\\w", "\\s", "[ab]",     "[^a]",
+                                          "[a-c]", "\\b", "^", "$", "-", "\\1", "\\B", "[\\s\\S]", "\\n"};
+        QString atom;
+        const quint32 kind = m_random.bounded(depth > 0 ? 10 : 6);
+        if (kind < 6) {
+            atom = atoms.at(int(m_random.bounded(atoms.size())));
+            if (atom == QLatin1String("^") || atom == QLatin1String("$") || atom == QLatin1String("\\b") ||
+                atom == QLatin1String("\\B"))
+                return atom;
+        } else {
+            static const QStringList openers = {"(", "(?:", "(?=", "(?!", "(?<=", "(?<!", "(?<n%1>"};
+            QString opener = openers.at(int(m_random.bounded(openers.size())));
+            if (opener.contains(QLatin1String("%1")))
+                opener = opener.arg(m_names++);
+            atom = opener + alternation(depth - 1) + QLatin1Char(')');
+            if (opener.startsWith(QLatin1String("(?<=")) || opener.startsWith(QLatin1String("(?<!")) ||
+                opener.startsWith(QLatin1String("(?=")) || opener.startsWith(QLatin1String("(?!")))
+                return atom;
+        }
+        static const QStringList quantifiers = {"",   "",   "",   "*",   "+",     "?",
+                                                "*?", "+?", "??", "{2}", "{1,2}", "{0,2}?"};
+        return atom + quantifiers.at(int(m_random.bounded(quantifiers.size())));
+    }
+
+    QRandomGenerator m_random;
+    int m_names = 0;
+};
+
+void compareWithNode(const QList<Case> &cases)
+{
+    const QJsonArray expected = regex_test::nodeResults(cases);
+    QCOMPARE(expected.size(), cases.size());
+    int failures = 0;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const QJsonValue actual = regex_test::engineResult(cases[i]);
+        if (actual != expected[i]) {
+            if (++failures <= 20)
+                qWarning().noquote() << "pattern" << cases[i].pattern << "flags" << cases[i].flags << "input"
+                                     << cases[i].input << "\n  engine:"
+                                     << QJsonDocument(QJsonArray{actual}).toJson(QJsonDocument::Compact)
+                                     << "\n  node:  "
+                                     << QJsonDocument(QJsonArray{expected[i]}).toJson(QJsonDocument::Compact);
+        }
+    }
+    QCOMPARE(failures, 0);
+}
+
+} // namespace
+
+class TestRegexDifferential : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        if (!regex_test::nodeAvailable())
+            QSKIP("node is not installed");
+    }
+
+    void tableAgreesWithNode() { compareWithNode(tableCases()); }
+
+    void randomPatternsAgreeWithNode()
+    {
+        PatternGenerator generator(20241215);
+        QList<Case> cases;
+        for (int i = 0; i < 3000; ++i) {
+            const QString pattern = generator.pattern();
+            const QString flags = generator.flags();
+            for (int j = 0; j < 3; ++j)
+                cases.append({pattern, flags, generator.input()});
+        }
+        compareWithNode(cases);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegexDifferential)
+#include "tst_regex_differential.moc"
