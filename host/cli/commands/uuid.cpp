@@ -1,0 +1,41 @@
+// dexaro-cli uuid [--count N] [--upper] [--no-hyphens]: random version-4 UUIDs.
+#include "host/cli/CliCommand.h"
+
+#include "core/errors/ToolException.h"
+#include "core/generators/UuidTools.h"
+
+#include <QCommandLineParser>
+
+namespace dexaro::cli {
+namespace {
+
+int run(CliContext &context)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption count(QStringList{QStringLiteral("n"), QStringLiteral("count")},
+                                   QStringLiteral("Number of UUIDs (1 to 100000, default 1)."),
+                                   QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption upper(QStringList{QStringLiteral("u"), QStringLiteral("upper")},
+                                   QStringLiteral("Upper-case hex digits."));
+    const QCommandLineOption noHyphens(QStringLiteral("no-hyphens"),
+                                       QStringLiteral("Leave out the hyphens."));
+    parser.addOptions({count, upper, noHyphens});
+    if (!context.parse(parser, QStringLiteral("Generates random version-4 UUIDs, one per line.")))
+        return context.exitCode();
+    if (!parser.positionalArguments().isEmpty())
+        throw ToolException(QStringLiteral("uuid takes no file. Run dexaro-cli uuid --help."));
+
+    bool ok = false;
+    const int howMany = parser.value(count).toInt(&ok);
+    if (!ok || howMany < 1 || howMany > 100000)
+        throw ToolException(QStringLiteral("--count must be a whole number from 1 to 100000."));
+    const QStringList uuids = UuidTools::generate(howMany, !parser.isSet(noHyphens), parser.isSet(upper));
+    CliContext::writeLine(uuids.join(QLatin1Char('\n')));
+    return 0;
+}
+
+const CliRegistration registration({QStringLiteral("uuid"), QStringLiteral("Generate random v4 UUIDs."),
+                                    run});
+
+} // namespace
+} // namespace dexaro::cli
