@@ -358,16 +358,21 @@ private:
         }
     }
 
+    // A heading becomes a bare block holding one custom inline that prints
+    // the tags, so the HTML keeps the renderer's "<hN>...</hN>" shape.
     void anchorHeadings()
     {
         for (const auto &[heading, slug] : m_headings) {
-            // "<hN>" rendered alone, given its id.
-            QString html = render(heading);
-            if (html.startsWith(QLatin1String("<h")))
-                html.insert(3, QStringLiteral(" id=\"%1\"").arg(slug.toHtmlEscaped()));
-            cmark_node *block = htmlNode(CMARK_NODE_HTML_BLOCK, html);
-            cmark_node_replace(heading, block);
-            cmark_node_free(heading);
+            const int level = cmark_node_get_heading_level(heading);
+            cmark_node *tags = cmark_node_new(CMARK_NODE_CUSTOM_INLINE);
+            cmark_node_set_on_enter(
+                tags,
+                QStringLiteral("<h%1 id=\"%2\">").arg(level).arg(slug.toHtmlEscaped()).toUtf8().constData());
+            cmark_node_set_on_exit(tags, QStringLiteral("</h%1>").arg(level).toUtf8().constData());
+            while (cmark_node *child = cmark_node_first_child(heading))
+                cmark_node_append_child(tags, child);
+            cmark_node_append_child(heading, tags);
+            unwrapInto(heading, {}, {});
         }
     }
 
