@@ -1,15 +1,39 @@
 #include "app/settings/AppSettings.h"
 
+#include "app/prefs/PreferencesStore.h"
+#include "app/prefs/WorkerTask.h"
+#include "core/errors/ToolException.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace dexaro {
 namespace {
 
 const char *const scopeProperty = "dexaroAppSettings";
+
+const QString themeKey = QStringLiteral("settings.theme");
+const QString fontSizeKey = QStringLiteral("settings.fontSize");
+const QString lineNumbersKey = QStringLiteral("settings.lineNumbers");
+const QString reduceTransparencyKey = QStringLiteral("settings.reduceTransparency");
+const QString sidebarCollapsedKey = QStringLiteral("settings.sidebarCollapsed");
+const QString splitsKey = QStringLiteral("settings.splits");
+
+ThemeMode themeFromName(const std::optional<QString> &name)
+{
+    if (name == QStringLiteral("light"))
+        return ThemeMode::light;
+    if (name == QStringLiteral("dark"))
+        return ThemeMode::dark;
+    return ThemeMode::system;
+}
 
 } // namespace
 
@@ -19,6 +43,64 @@ AppSettings::AppSettings(Values values, PreferencesStore *prefs, QObject *parent
     , m_prefs(prefs)
 {
     m_values.fontSize = clampFontSize(m_values.fontSize);
+}
+
+AppSettings::Loaded AppSettings::readStored(PreferencesStore *prefs)
+{
+    if (!prefs)
+        return {};
+    try {
+        prefs->open();
+        Values values;
+        values.themeMode = themeFromName(prefs->getString(themeKey));
+        values.fontSize = prefs->getDouble(fontSizeKey).value_or(defaultFontSize);
+        values.lineNumbers = prefs->getBool(lineNumbersKey).value_or(true);
+        values.reduceTransparency = prefs->getBool(reduceTransparencyKey).value_or(false);
+        values.sidebarCollapsed = prefs->getBool(sidebarCollapsedKey).value_or(false);
+        values.splits = decodeSplits(prefs->getString(splitsKey));
+        return {values, prefs};
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("App settings unavailable: ") +
+                                    errorMessage(std::current_exception());
+        return {};
+    }
+}
+
+QFuture<AppSettings::Loaded> AppSettings::load(PreferencesStore *prefs)
+{
+    return runOnWorker([prefs] { return readStored(prefs); });
+}
+
+QMap<QString, double> AppSettings::decodeSplits(const std::optional<QString> &stored)
+{
+    QMap<QString, double> splits;
+    if (!stored)
+        return splits;
+    const QJsonDocument document = QJsonDocument::fromJson(stored->toUtf8());
+    if (!document.isObject())
+        return splits;
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it->isDouble())
+            continue;
+        const double fraction = it->toDouble();
+        if (fraction > 0 && fraction < 1)
+            splits.insert(it.key(), fraction);
+    }
+    return splits;
+}
+
+QString AppSettings::themeName(ThemeMode mode)
+{
+    switch (mode) {
+    case ThemeMode::light:
+        return QStringLiteral("light");
+    case ThemeMode::dark:
+        return QStringLiteral("dark");
+    case ThemeMode::system:
+        break;
+    }
+    return QStringLiteral("system");
 }
 
 double AppSettings::clampFontSize(double size)
@@ -34,7 +116,7 @@ void AppSettings::setThemeMode(ThemeMode mode)
         return;
     m_values.themeMode = mode;
     emit changed();
-    persist(QStringLiteral("settings.theme"));
+    persist(themeKey);
 }
 
 void AppSettings::setFontSize(double size)
@@ -44,7 +126,7 @@ void AppSettings::setFontSize(double size)
         return;
     m_values.fontSize = size;
     emit changed();
-    persist(QStringLiteral("settings.fontSize"));
+    persist(fontSizeKey);
 }
 
 void AppSettings::setLineNumbers(bool on)
@@ -53,7 +135,7 @@ void AppSettings::setLineNumbers(bool on)
         return;
     m_values.lineNumbers = on;
     emit changed();
-    persist(QStringLiteral("settings.lineNumbers"));
+    persist(lineNumbersKey);
 }
 
 void AppSettings::setReduceTransparency(bool on)
@@ -62,7 +144,7 @@ void AppSettings::setReduceTransparency(bool on)
         return;
     m_values.reduceTransparency = on;
     emit changed();
-    persist(QStringLiteral("settings.reduceTransparency"));
+    persist(reduceTransparencyKey);
 }
 
 void AppSettings::setSidebarCollapsed(bool collapsed)
@@ -71,12 +153,21 @@ void AppSettings::setSidebarCollapsed(bool collapsed)
         return;
     m_values.sidebarCollapsed = collapsed;
     emit changed();
-    persist(QStringLiteral("settings.sidebarCollapsed"));
+    persist(sidebarCollapsedKey);
 }
 
-void AppSettings::zoomIn() { setFontSize(m_values.fontSize + 1); }
-void AppSettings::zoomOut() { setFontSize(m_values.fontSize - 1); }
-void AppSettings::resetZoom() { setFontSize(defaultFontSize); }
+void AppSettings::zoomIn()
+{
+    setFontSize(m_values.fontSize + 1);
+}
+void AppSettings::zoomOut()
+{
+    setFontSize(m_values.fontSize - 1);
+}
+void AppSettings::resetZoom()
+{
+    setFontSize(defaultFontSize);
+}
 
 std::optional<double> AppSettings::split(const QString &toolName) const
 {
@@ -88,14 +179,23 @@ std::optional<double> AppSettings::split(const QString &toolName) const
 
 void AppSettings::setSplit(const QString &toolName, std::optional<double> fraction)
 {
-    if (split(toolName) == fraction || !fraction)
+    // Fractions outside (0, 1) would break the panes' layout; they are not kept.
+    if (fraction && !(*fraction > 0 && *fraction < 1))
         return;
-    m_values.splits.insert(toolName, *fraction);
+    if (split(toolName) == fraction)
+        return;
+    if (fraction)
+        m_values.splits.insert(toolName, *fraction);
+    else
+        m_values.splits.remove(toolName);
     emit changed();
-    persist(QStringLiteral("settings.splits"));
+    persist(splitsKey);
 }
 
-bool AppSettings::hasSplits() const { return !m_values.splits.isEmpty(); }
+bool AppSettings::hasSplits() const
+{
+    return !m_values.splits.isEmpty();
+}
 
 void AppSettings::resetSplits()
 {
@@ -103,7 +203,7 @@ void AppSettings::resetSplits()
         return;
     m_values.splits.clear();
     emit changed();
-    persist(QStringLiteral("settings.splits"));
+    persist(splitsKey);
 }
 
 AppSettings &AppSettings::of(const QWidget *widget)
@@ -131,8 +231,28 @@ AppSettings &AppSettings::defaults()
 
 void AppSettings::persist(const QString &key)
 {
-    // Written by the preferences store once it is attached (see load()).
-    Q_UNUSED(key);
+    if (!m_prefs)
+        return;
+    QFuture<void> write;
+    if (key == themeKey) {
+        write = m_prefs->setString(key, themeName(m_values.themeMode));
+    } else if (key == fontSizeKey) {
+        write = m_prefs->setDouble(key, m_values.fontSize);
+    } else if (key == lineNumbersKey) {
+        write = m_prefs->setBool(key, m_values.lineNumbers);
+    } else if (key == reduceTransparencyKey) {
+        write = m_prefs->setBool(key, m_values.reduceTransparency);
+    } else if (key == sidebarCollapsedKey) {
+        write = m_prefs->setBool(key, m_values.sidebarCollapsed);
+    } else {
+        // The whole map, so concurrent writes never lose an entry.
+        QJsonObject object;
+        for (auto it = m_values.splits.cbegin(); it != m_values.splits.cend(); ++it)
+            object.insert(it.key(), it.value());
+        write = m_prefs->setString(splitsKey,
+                                   QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    }
+    logFailure(write, QStringLiteral("Could not save app settings: "));
 }
 
 } // namespace dexaro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -37,6 +38,23 @@ public:
     static constexpr double maxFontSize = 24;
 
     explicit AppSettings(Values values = {}, PreferencesStore *prefs = nullptr, QObject *parent = nullptr);
+
+    // What load() found: the values, and the store to keep writing to (none
+    // when the stored settings could not be read).
+    struct Loaded
+    {
+        Values values;
+        PreferencesStore *prefs = nullptr;
+    };
+    // Reads every key from `prefs`. Never fails: on any error it logs one line
+    // and gives the defaults without a store. Safe on a worker thread.
+    static Loaded readStored(PreferencesStore *prefs);
+    static QFuture<Loaded> load(PreferencesStore *prefs);
+
+    // A JSON object of tool name to fraction; entries outside (0, 1) and
+    // anything that is not such an object are dropped.
+    static QMap<QString, double> decodeSplits(const std::optional<QString> &stored);
+    static QString themeName(ThemeMode mode);
 
     // Not a number or infinite gives 13; anything else is clamped to 10..24.
     static double clampFontSize(double size);

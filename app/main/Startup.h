@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+namespace dexaro {
+
+class AppSettings;
+class MenuSettings;
+class PreferencesStore;
+class SavedInputs;
+
+struct LoadedModels
+{
+    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<MenuSettings> menu;
+    std::unique_ptr<SavedInputs> saved;
+};
+
+// Loads the three models at the same time and waits for all of them. None
+// fails: a model that cannot be read runs on defaults and is not persisted.
+LoadedModels loadModels(PreferencesStore *prefs);
+
+} // namespace dexaro

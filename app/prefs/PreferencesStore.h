@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QFuture>
+#include <QJsonObject>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace dexaro {
+
+// The preferences file cannot be read, or a value has another type than asked for.
+class PreferencesError : public std::runtime_error
+{
+public:
+    explicit PreferencesError(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {}
+};
+
+// A typed key-value store kept in one JSON file: strings, booleans, doubles
+// and string lists. Reads come from memory; every change is applied to memory
+// at once and the whole file is then replaced atomically on a worker thread,
+// one write at a time, in order. A file that could not be read is never
+// written, so damaged preferences are left for the user to recover.
+// Safe to use from any thread.
+class PreferencesStore
+{
+public:
+    explicit PreferencesStore(QString filePath);
+    ~PreferencesStore();
+
+    PreferencesStore(const PreferencesStore &) = delete;
+    PreferencesStore &operator=(const PreferencesStore &) = delete;
+
+    // preferences.json in the application-support directory.
+    static QString defaultFilePath();
+    const QString &filePath() const { return m_filePath; }
+
+    // Reads the file once; later calls repeat the outcome. A missing file is an
+    // empty store. Throws PreferencesError when the file is unreadable or not a
+    // JSON object.
+    void open();
+
+    // Nothing when the key is absent; PreferencesError when it holds another type.
+    std::optional<QString> getString(const QString &key);
+    std::optional<double> getDouble(const QString &key);
+    std::optional<bool> getBool(const QString &key);
+    std::optional<QStringList> getStringList(const QString &key);
+    // The present keys among `allowList`, as QString, double, bool or QStringList.
+    QVariantMap getAll(const QStringList &allowList);
+
+    // Each completes when the file holds the change; failures are PreferencesError.
+    QFuture<void> setString(const QString &key, const QString &value);
+    QFuture<void> setDouble(const QString &key, double value);
+    QFuture<void> setBool(const QString &key, bool value);
+    QFuture<void> setStringList(const QString &key, const QStringList &value);
+    QFuture<void> remove(const QString &key);
+    // Removes exactly the keys of `allowList`.
+    QFuture<void> clear(const QStringList &allowList);
+
+    // Blocks until every write started so far has finished.
+    void waitForWrites();
+
+private:
+    QJsonValue value(const QString &key);
+    QFuture<void> change(const std::function<bool(QJsonObject &)> &edit);
+    void writeFile(const QJsonObject &snapshot, quint64 generation);
+
+    const QString m_filePath;
+    QMutex m_mutex;
+    bool m_opened = false;
+    QString m_openError;
+    QJsonObject m_values;
+    quint64 m_generation = 0;
+    QThreadPool m_writer;
+};
+
+} // namespace dexaro

@@ -1,0 +1,39 @@
+#include "app/shell/ShellWidgets.h"
+
+#include "app/shell/IconFont.h"
+#include "app/theme/Palette.h"
+
+#include <QPainter>
+#include <QToolButton>
+
+namespace dexaro {
+
+Divider::Divider(QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedHeight(1);
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, qOverload<>(&QWidget::update));
+}
+
+void Divider::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), Palette::current().border);
+}
+
+QToolButton *glyphButton(char16_t glyph, int size, const QString &tooltip, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setIconSize(QSize(size, size));
+    const auto paint = [button, glyph, size] {
+        button->setIcon(glyphIcon(glyph, size, Palette::current().muted));
+    };
+    paint();
+    QObject::connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, button, paint);
+    return button;
+}
+
+} // namespace dexaro

@@ -1,0 +1,145 @@
+#include "app/shell/SidebarRail.h"
+
+#include "app/menu/MenuSettings.h"
+#include "app/shell/IconFont.h"
+#include "app/shell/ShellWidgets.h"
+#include "app/shell/ShortcutLabel.h"
+#include "app/theme/Palette.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace dexaro {
+
+RailItem::RailItem(Tool tool, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_tool(tool)
+{
+    setObjectName(QStringLiteral("railItem_") + tools::name(tool));
+    setToolTip(tools::title(tool));
+    setAccessibleName(tools::title(tool));
+    // Checked marks the selected tool for accessibility services.
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(40, 36);
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, qOverload<>(&QWidget::update));
+}
+
+void RailItem::enterEvent(QEnterEvent *event)
+{
+    QAbstractButton::enterEvent(event);
+    update();
+}
+
+void RailItem::leaveEvent(QEvent *event)
+{
+    QAbstractButton::leaveEvent(event);
+    update();
+}
+
+void RailItem::paintEvent(QPaintEvent *)
+{
+    const Palette &palette = Palette::current();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isChecked() || underMouse() || hasFocus()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isChecked() ? palette.selection : palette.subtle);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+    painter.setFont(iconFont(20));
+    painter.setPen(isChecked() ? palette.accent : palette.muted);
+    painter.drawText(rect(), Qt::AlignCenter, QString(tools::icon(m_tool)));
+}
+
+SidebarRail::SidebarRail(MenuSettings &menu, QWidget *parent)
+    : QWidget(parent)
+    , m_menu(menu)
+    , m_scroll(new QScrollArea(this))
+{
+    setObjectName(QStringLiteral("sidebarRail"));
+    auto *search = glyphButton(glyphs::search, 20, QStringLiteral("Search tools"), this);
+    search->setObjectName(QStringLiteral("railSearch"));
+    connect(search, &QToolButton::clicked, this, &SidebarRail::searchRequested);
+
+    auto *settings = glyphButton(
+        glyphs::settings, 18, QStringLiteral("Settings (%1)").arg(shortcutLabel(QStringLiteral(","))), this);
+    settings->setObjectName(QStringLiteral("railSettings"));
+    connect(settings, &QToolButton::clicked, this, &SidebarRail::settingsRequested);
+
+    auto *expand =
+        glyphButton(glyphs::expand, 18,
+                    QStringLiteral("Expand sidebar (%1)").arg(shortcutLabel(QStringLiteral("\\"))), this);
+    expand->setObjectName(QStringLiteral("railExpand"));
+    connect(expand, &QToolButton::clicked, this, &SidebarRail::expandRequested);
+
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 8);
+    column->setSpacing(4);
+    column->addWidget(search, 0, Qt::AlignHCenter);
+    column->addWidget(m_scroll, 1);
+    column->addWidget(settings, 0, Qt::AlignHCenter);
+    column->addWidget(new Divider(this));
+    column->addWidget(expand, 0, Qt::AlignHCenter);
+
+    connect(&m_menu, &MenuSettings::changed, this, &SidebarRail::rebuild);
+    rebuild();
+}
+
+void SidebarRail::setSelected(std::optional<Tool> tool)
+{
+    m_selected = tool;
+    for (RailItem *item : m_items->findChildren<RailItem *>())
+        item->setChecked(item->tool() == tool);
+}
+
+RailItem *SidebarRail::item(Tool tool) const
+{
+    return m_items->findChild<RailItem *>(QStringLiteral("railItem_") + tools::name(tool));
+}
+
+void SidebarRail::rebuild()
+{
+    m_items = new QWidget;
+    auto *layout = new QVBoxLayout(m_items);
+    layout->setContentsMargins(10, 4, 10, 4);
+    layout->setSpacing(2);
+    bool first = true;
+    for (ToolCategory category : tools::categories()) {
+        QList<Tool> visible;
+        for (Tool tool : m_menu.toolsIn(category)) {
+            if (!m_menu.isHidden(tool))
+                visible.append(tool);
+        }
+        if (visible.isEmpty())
+            continue;
+        if (!first) {
+            layout->addSpacing(4);
+            layout->addWidget(new Divider(m_items));
+            layout->addSpacing(4);
+        }
+        first = false;
+        for (Tool tool : visible) {
+            auto *item = new RailItem(tool, m_items);
+            item->setChecked(m_selected == tool);
+            connect(item, &RailItem::clicked, this, [this, tool, item] {
+                item->setChecked(m_selected == tool);
+                emit toolChosen(tool);
+            });
+            layout->addWidget(item, 0, Qt::AlignHCenter);
+        }
+    }
+    layout->addStretch(1);
+    delete m_scroll->takeWidget();
+    m_scroll->setWidget(m_items);
+}
+
+} // namespace dexaro

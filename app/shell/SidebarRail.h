@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/tools/Tool.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <optional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace dexaro {
+
+class MenuSettings;
+
+// A tool of the collapsed rail: its icon on the selection colour when selected.
+class RailItem : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    RailItem(Tool tool, QWidget *parent = nullptr);
+
+    Tool tool() const { return m_tool; }
+    QSize sizeHint() const override { return {36, 36}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    Tool m_tool;
+};
+
+// The collapsed sidebar: search, the visible tools as icons, settings, expand.
+class SidebarRail : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SidebarRail(MenuSettings &menu, QWidget *parent = nullptr);
+
+    void setSelected(std::optional<Tool> tool);
+    RailItem *item(Tool tool) const;
+
+signals:
+    void searchRequested();
+    void toolChosen(Tool tool);
+    void settingsRequested();
+    void expandRequested();
+
+private:
+    void rebuild();
+
+    MenuSettings &m_menu;
+    std::optional<Tool> m_selected;
+    QWidget *m_items = nullptr;
+    QScrollArea *m_scroll;
+};
+
+} // namespace dexaro
