@@ -2,6 +2,8 @@
 
 #include "core/regex/UnicodeData.h"
 
+#include <set>
+
 namespace dexaro::ecma {
 namespace {
 
@@ -29,6 +31,50 @@ bool canMatchEmpty(const Node &node)
     default:
         return true;
     }
+}
+
+bool hasBackReference(const Node &node)
+{
+    if (node.kind == Node::Kind::backReference)
+        return true;
+    for (const auto &child : node.children)
+        if (hasBackReference(*child))
+            return true;
+    return false;
+}
+
+// Captures that every successful match of `node` sets. Clearing them at the
+// start of a loop iteration is unobservable unless a back reference could
+// read them before they are set again.
+std::set<int> alwaysSet(const Node &node)
+{
+    std::set<int> result;
+    switch (node.kind) {
+    case Node::Kind::group:
+        result = alwaysSet(*node.children.front());
+        if (node.capture > 0)
+            result.insert(node.capture);
+        break;
+    case Node::Kind::sequence:
+        for (const auto &child : node.children)
+            result.merge(alwaysSet(*child));
+        break;
+    case Node::Kind::repeat:
+        if (node.min > 0)
+            result = alwaysSet(*node.children.front());
+        break;
+    case Node::Kind::alternation: {
+        result = alwaysSet(*node.children.front());
+        for (size_t i = 1; i < node.children.size(); ++i) {
+            const std::set<int> other = alwaysSet(*node.children[i]);
+            std::erase_if(result, [&other](int capture) { return !other.contains(capture); });
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return result;
 }
 
 bool isAnchoredAtStart(const Node &node, bool multiline)
@@ -261,11 +307,20 @@ private:
             mark.a = position;
             add(mark);
         }
-        if (node.lastCapture > node.firstCapture) {
+        const std::set<int> kept = hasBackReference(body) ? std::set<int>() : alwaysSet(body);
+        for (int first = node.firstCapture; first < node.lastCapture;) {
+            if (kept.contains(first)) {
+                ++first;
+                continue;
+            }
+            int last = first + 1;
+            while (last < node.lastCapture && !kept.contains(last))
+                ++last;
             Instruction clear{Op::clearCaptures};
-            clear.a = node.firstCapture;
-            clear.b = node.lastCapture;
+            clear.a = first;
+            clear.b = last;
             add(clear);
+            first = last;
         }
         generate(body, backward);
         Instruction tail{Op::loopTail};

@@ -20,7 +20,7 @@ struct StackEntry
     std::int32_t extra; // greedyRepeat: the position after the minimum; lazyRepeat: count
 };
 
-constexpr size_t maxStackEntries = 10'000'000; // 160 MB
+constexpr size_t maxStackEntries = 4'000'000; // 64 MB
 constexpr std::uint32_t pollInterval = 4096;
 
 // One stack per thread, reused by every search on it; a search that grew it

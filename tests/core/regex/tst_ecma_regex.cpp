@@ -1,0 +1,380 @@
+// The engine's own table: JavaScript semantics that are easy to get wrong,
+// error messages, the stop flag and the limits that keep bad input safe.
+#include "RegexTestSupport.h"
+
+#include <QtConcurrent>
+#include <QtTest>
+
+using namespace dexaro;
+
+namespace {
+
+// All matches as "[match](group|group)" with "-" for an unset group.
+QString render(const QString &pattern, const QString &flags, const QString &input)
+{
+    const EcmaRegex regex = EcmaRegex::compile(pattern, regex_test::parseFlags(flags));
+    QStringList parts;
+    qsizetype pos = 0;
+    while (pos <= input.size()) {
+        const auto match = regex.exec(input, pos);
+        if (!match)
+            break;
+        QString part = QLatin1Char('[') + match->captured(input, 0) + QLatin1Char(']');
+        QStringList groups;
+        for (int i = 1; i <= regex.captureCount(); ++i)
+            groups << (match->spans[size_t(i)].matched() ? match->captured(input, i) : QStringLiteral("-"));
+        if (!groups.isEmpty())
+            part += QLatin1Char('(') + groups.join(QLatin1Char('|')) + QLatin1Char(')');
+        parts << part + QLatin1Char('@') + QString::number(match->start());
+        pos = match->end() == match->start() ? regex.advance(input, match->end()) : match->end();
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestEcmaRegex : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void matches_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("empty matches advance one position") << "a*"
+                                                            << ""
+                                                            << "baa"
+                                                            << "[]@0 [aa]@1 []@3";
+        QTest::newRow("captures reset on each iteration") << "(z)((a+)?(b+)?(c))*"
+                                                          << ""
+                                                          << "zaacbbbcac"
+                                                          << "[zaacbbbcac](z|ac|a|-|c)@0";
+        QTest::newRow("empty iteration ends a star") << "(a*)*"
+                                                     << ""
+                                                     << "b"
+                                                     << "[](-)@0 [](-)@1";
+        QTest::newRow("plus runs its first empty iteration") << "(a*)+"
+                                                             << ""
+                                                             << "b"
+                                                             << "[]()@0 []()@1";
+        QTest::newRow("backreference into lookahead") << "(?=(a+))a*b\\1"
+                                                      << ""
+                                                      << "baaabac"
+                                                      << "[aba](a)@3";
+        QTest::newRow("negative lookahead leaves groups unset") << "(.*?)a(?!(a+)b\\2c)\\2(.*)"
+                                                                << ""
+                                                                << "baaabaac"
+                                                                << "[baaabaac](ba|-|abaac)@0";
+        QTest::newRow("reference to an unset group matches empty") << "(a)|\\1b"
+                                                                   << ""
+                                                                   << "b"
+                                                                   << "[b](-)@0";
+        QTest::newRow("forward reference matches empty") << "\\1(a)"
+                                                         << ""
+                                                         << "aa"
+                                                         << "[a](a)@0 [a](a)@1";
+        QTest::newRow("lookbehind reads right to left") << "(?<=(\\d+)(\\d+))$"
+                                                        << ""
+                                                        << "1053"
+                                                        << "[](1|053)@4";
+        QTest::newRow("lookbehind backreference") << "(?<=\\1(a))b"
+                                                  << ""
+                                                  << "aab ab"
+                                                  << "[b](a)@2";
+        QTest::newRow("named groups") << "(?<y>\\d{4})-(?<m>\\d\\d)"
+                                      << ""
+                                      << "on 2024-05."
+                                      << "[2024-05](2024|05)@3";
+        QTest::newRow("lazy braces") << "a{2,3}?"
+                                     << ""
+                                     << "aaaaa"
+                                     << "[aa]@0 [aa]@2";
+        QTest::newRow("multiline anchors") << "^\\w$"
+                                           << "m"
+                                           << "a\nbc\r\nd"
+                                           << "[a]@0 [d]@6";
+        QTest::newRow("dot stops at line terminators") << ".+"
+                                                       << ""
+                                                       << "ab\u2028c"
+                                                       << "[ab]@0 [c]@3";
+        QTest::newRow("dotAll") << ".+"
+                                << "s"
+                                << "ab\u2028c"
+                                << "[ab\u2028c]@0";
+        QTest::newRow("dot reads a pair in unicode mode") << "^.$"
+                                                          << "u"
+                                                          << "\U0001F600"
+                                                          << "[\U0001F600]@0";
+        QTest::newRow("dot reads units otherwise") << "."
+                                                   << ""
+                                                   << "\U0001F600" << QStringLiteral("[\xD83D]@0 [\xDE00]@1");
+        QTest::newRow("kelvin sign folds to k only with u") << "\\u212A"
+                                                            << "i"
+                                                            << "kK"
+                                                            << "";
+        QTest::newRow("kelvin sign folds to k with u") << "\\u212A"
+                                                       << "iu"
+                                                       << "kK"
+                                                       << "[k]@0 [K]@1";
+        QTest::newRow("long s is a word character with iu")
+            << "\\w"
+            << "iu" << QString::fromUtf8("ſ") << QString::fromUtf8("[ſ]@0");
+        QTest::newRow("long s is not a word character with i") << "\\w"
+                                                               << "i" << QString::fromUtf8("ſ") << "";
+        QTest::newRow("sharp s has no one-unit upper case")
+            << QString::fromUtf8("ß") << "i" << QString::fromUtf8("SSẞß") << QString::fromUtf8("[ß]@3");
+        QTest::newRow("sigma forms fold together")
+            << QString::fromUtf8("σ") << "i" << QString::fromUtf8("Σσς")
+            << QString::fromUtf8("[Σ]@0 [σ]@1 [ς]@2");
+        QTest::newRow("case-insensitive class") << "[a-z]+"
+                                                << "i"
+                                                << "Hello World"
+                                                << "[Hello]@0 [World]@6";
+        QTest::newRow("case-insensitive backreference") << "(a)\\1"
+                                                        << "i"
+                                                        << "aA"
+                                                        << "[aA](a)@0";
+        QTest::newRow("unicode property")
+            << "\\p{Lu}\\p{Ll}+"
+            << "u" << QString::fromUtf8("Ärger über Öl") << QString::fromUtf8("[Ärger]@0 [Öl]@11");
+        QTest::newRow("web extensions: braces and brackets") << "a{,2}]"
+                                                             << ""
+                                                             << "a{,2}]"
+                                                             << "[a{,2}]]@0";
+        QTest::newRow("web extensions: octal and control") << "\\101\\c"
+                                                           << ""
+                                                           << "A\\c"
+                                                           << "[A\\c]@0";
+        QTest::newRow("web extensions: class escape in a range") << "[\\d-z]+"
+                                                                 << ""
+                                                                 << "1-z"
+                                                                 << "[1-z]@0";
+        QTest::newRow("empty class never matches") << "[]"
+                                                   << ""
+                                                   << "abc"
+                                                   << "";
+        QTest::newRow("negated empty class matches anything") << "[^]"
+                                                              << ""
+                                                              << "\n"
+                                                              << "[\n]@0";
+        QTest::newRow("surrogate pair in a class") << "[\U0001F600]"
+                                                   << "u"
+                                                   << "x\U0001F600"
+                                                   << "[\U0001F600]@1";
+        QTest::newRow("quantified lookahead") << "(?=a)*x"
+                                              << ""
+                                              << "x"
+                                              << "[x]@0";
+    }
+
+    void matches()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, flags);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(render(pattern, flags, input), expected);
+    }
+
+    void syntaxErrors_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("unterminated group") << "("
+                                            << ""
+                                            << "Invalid regular expression: /(/: Unterminated group";
+        QTest::newRow("flags are named") << "("
+                                         << "imsu"
+                                         << "Invalid regular expression: /(/imsu: Unterminated group";
+        QTest::newRow("unmatched paren") << "a)"
+                                         << ""
+                                         << "Invalid regular expression: /a)/: Unmatched ')'";
+        QTest::newRow("nothing to repeat") << "a**"
+                                           << ""
+                                           << "Invalid regular expression: /a**/: Nothing to repeat";
+        QTest::newRow("braced quantifier alone") << "{2}"
+                                                 << ""
+                                                 << "Invalid regular expression: /{2}/: Nothing to repeat";
+        QTest::newRow("lone brace in unicode mode")
+            << "}"
+            << "u"
+            << "Invalid regular expression: /}/u: Lone quantifier brackets";
+        QTest::newRow("unterminated class")
+            << "[a"
+            << ""
+            << "Invalid regular expression: /[a/: Unterminated character class";
+        QTest::newRow("range out of order")
+            << "[z-a]"
+            << ""
+            << "Invalid regular expression: /[z-a]/: Range out of order in character class";
+        QTest::newRow("quantifier out of order")
+            << "a{2,1}"
+            << ""
+            << "Invalid regular expression: /a{2,1}/: numbers out of order in {} quantifier";
+        QTest::newRow("trailing backslash") << "a\\"
+                                            << ""
+                                            << "Invalid regular expression: /a\\/: \\ at end of pattern";
+        QTest::newRow("duplicate names")
+            << "(?<a>x)(?<a>y)"
+            << ""
+            << "Invalid regular expression: /(?<a>x)(?<a>y)/: Duplicate capture group name";
+        QTest::newRow("unknown name")
+            << "\\k<b>(?<a>x)"
+            << ""
+            << "Invalid regular expression: /\\k<b>(?<a>x)/: Invalid named capture referenced";
+        QTest::newRow("quantified lookbehind") << "(?<=a)*"
+                                               << ""
+                                               << "Invalid regular expression: /(?<=a)*/: Invalid quantifier";
+        QTest::newRow("invalid group") << "(?x)"
+                                       << ""
+                                       << "Invalid regular expression: /(?x)/: Invalid group";
+        QTest::newRow("identity escape in unicode mode")
+            << "\\q"
+            << "u"
+            << "Invalid regular expression: /\\q/u: Invalid escape";
+        QTest::newRow("strict property names")
+            << "\\p{letter}"
+            << "u"
+            << "Invalid regular expression: /\\p{letter}/u: Invalid property name";
+        QTest::newRow("code point too large")
+            << "\\u{110000}"
+            << "u"
+            << "Invalid regular expression: /\\u{110000}/u: Invalid Unicode escape";
+        QTest::newRow("class escape in a unicode range")
+            << "[\\w-a]"
+            << "u"
+            << "Invalid regular expression: /[\\w-a]/u: Invalid character class";
+    }
+
+    void syntaxErrors()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, flags);
+        QFETCH(QString, message);
+        try {
+            EcmaRegex::compile(pattern, regex_test::parseFlags(flags));
+            QFAIL("the pattern was accepted");
+        } catch (const RegexSyntaxError &error) {
+            QCOMPARE(error.message(), message);
+            QVERIFY(message.endsWith(error.description()));
+        }
+    }
+
+    void groupNamesAndNumbers()
+    {
+        const EcmaRegex regex = EcmaRegex::compile(QStringLiteral("(a)(?<year>b)(?:c)(?<\\u0041>d)"), {});
+        QCOMPARE(regex.captureCount(), 3);
+        QCOMPARE(regex.groupNames(), QStringList({"", "", "year", "A"}));
+        QCOMPARE(regex.groupNumber(QStringLiteral("year")), 2);
+        QCOMPARE(regex.groupNumber(QStringLiteral("A")), 3);
+        QCOMPARE(regex.groupNumber(QStringLiteral("month")), -1);
+        QVERIFY(regex.hasNamedGroups());
+        QVERIFY(!EcmaRegex::compile(QStringLiteral("(a)"), {}).hasNamedGroups());
+    }
+
+    void execStartsAtTheGivenIndex()
+    {
+        const EcmaRegex regex = EcmaRegex::compile(QStringLiteral("\\d"), {});
+        const QString text = QStringLiteral("1a2");
+        QCOMPARE(regex.exec(text, 1)->start(), 2);
+        QVERIFY(!regex.exec(text, 3));
+        QVERIFY(!regex.exec(text, 4)); // past the end: no match, no crash
+        const EcmaRegex anchored = EcmaRegex::compile(QStringLiteral("^1"), {});
+        QVERIFY(!anchored.exec(text, 1));
+    }
+
+    void stopFlagEndsCatastrophicBacktracking_data()
+    {
+        QTest::addColumn<bool>("fromAnotherThread");
+        QTest::newRow("deadline") << false;
+        QTest::newRow("request") << true;
+    }
+
+    void stopFlagEndsCatastrophicBacktracking()
+    {
+        QFETCH(bool, fromAnotherThread);
+        const EcmaRegex regex = EcmaRegex::compile(QStringLiteral("(a+)+$"), {});
+        const QString text = QString(40, QLatin1Char('a')) + QLatin1Char('b');
+        RegexStopFlag deadlineFlag(QDeadlineTimer(50));
+        RegexStopFlag requestFlag;
+        RegexStopFlag *flag = fromAnotherThread ? &requestFlag : &deadlineFlag;
+        QFuture<bool> future = QtConcurrent::run([&] {
+            try {
+                regex.exec(text, 0, flag);
+                return false;
+            } catch (const RegexStopped &) {
+                return true;
+            }
+        });
+        if (fromAnotherThread)
+            requestFlag.request();
+        QVERIFY(future.result());
+    }
+
+    void longInputsNeedNoRecursion_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("alternation in a loop") << "(?:a|b)*c";
+        QTest::newRow("group in a loop") << "(a|b)*c";
+        QTest::newRow("lazy loop") << "(?:a|b)*?c";
+        QTest::newRow("lookahead in a loop") << "(?:(?=[ab])[ab])*c";
+    }
+
+    void longInputsNeedNoRecursion()
+    {
+        QFETCH(QString, pattern);
+        QString text;
+        for (int i = 0; i < 50000; ++i)
+            text += QLatin1String("ab");
+        text += QLatin1Char('c');
+        const auto match = EcmaRegex::compile(pattern, {}).exec(text, 0);
+        QVERIFY(match);
+        QCOMPARE(match->end(), text.size());
+    }
+
+    void backtrackingMemoryIsBounded()
+    {
+        // Every iteration leaves choice points behind; past the limit the
+        // search fails with a message instead of exhausting memory.
+        // (The first attempt alone overflows, so the test stays quick.)
+        const EcmaRegex regex = EcmaRegex::compile(QStringLiteral("(a|b)*x"), {});
+        const QString text = QString(1'000'000, QLatin1Char('a'));
+        try {
+            regex.exec(text, 0);
+            QFAIL("the search finished");
+        } catch (const RegexStopped &) {
+            QFAIL("stopped without a stop flag");
+        } catch (const ToolException &error) {
+            QCOMPARE(error.message(),
+                     QStringLiteral("The pattern needs too much memory to match this text."));
+        }
+    }
+
+    void deepNestingIsAnErrorNotACrash()
+    {
+        const QString fine =
+            QString(100, QLatin1Char('(')) + QLatin1Char('a') + QString(100, QLatin1Char(')'));
+        QCOMPARE(EcmaRegex::compile(fine, {}).captureCount(), 100);
+        const QString deep = QString(5000, QLatin1Char('(')) + QString(5000, QLatin1Char(')'));
+        QVERIFY_THROWS_EXCEPTION(RegexSyntaxError, EcmaRegex::compile(deep, {}));
+    }
+
+    void advanceSkipsWholePairsOnlyInUnicodeMode()
+    {
+        const QString text = QStringLiteral("\U0001F600");
+        QCOMPARE(EcmaRegex::compile(QString(), {}).advance(text, 0), 1);
+        EcmaRegex::Flags unicode;
+        unicode.unicode = true;
+        QCOMPARE(EcmaRegex::compile(QString(), unicode).advance(text, 0), 2);
+        QCOMPARE(render(QString(), QStringLiteral("u"), text), QStringLiteral("[]@0 []@2"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEcmaRegex)
+#include "tst_ecma_regex.moc"
