@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace dexaro {
@@ -24,6 +25,10 @@ public:
     // Writes a tree: compact without `indent`; with it, one member or item per
     // line, each level indented by one more `indent`, and ": " after keys.
     static QString serialize(const JsonValue &value, const std::optional<QString> &indent = std::nullopt);
+    // The same text, handed to `sink` in pieces of bounded size instead of
+    // being built whole: for writing large documents to a file or a pipe.
+    using Sink = std::function<void(QStringView)>;
+    static void serialize(const JsonValue &value, const std::optional<QString> &indent, const Sink &sink);
     static QString format(const QString &text, const QString &indent);
     static QString minify(const QString &text);
 

@@ -11,12 +11,17 @@ bool needsEscapeUnit(char16_t c)
     return c < 0x20 || c == u'"' || c == u'\\';
 }
 
-// Output text with a raw write cursor; grows geometrically and is cut to
-// size once at the end, so appending never reallocates per piece.
+// Output text with a raw write cursor. Without a sink it grows geometrically
+// and is cut to size once at the end; with a sink it keeps a fixed size and
+// hands each full buffer to the sink.
 class TextBuffer
 {
 public:
-    explicit TextBuffer(qsizetype expected) { grow(std::max<qsizetype>(expected, 64)); }
+    TextBuffer(qsizetype expected, const JsonTools::Sink *sink)
+        : m_sink(sink)
+    {
+        grow(std::max<qsizetype>(sink ? sinkChunk : expected, 64));
+    }
 
     void append(QStringView text)
     {
@@ -38,6 +43,10 @@ public:
 
     QString take()
     {
+        if (m_sink) {
+            flush();
+            return QString();
+        }
         m_text.truncate(m_cursor - m_text.constData());
         m_cursor = nullptr;
         return std::move(m_text);
@@ -47,8 +56,22 @@ private:
     void reserveMore(qsizetype count)
     {
         const qsizetype used = m_cursor - m_text.constData();
-        if (used + count > m_text.size())
+        if (used + count <= m_text.size())
+            return;
+        if (!m_sink) {
             grow(std::max(m_text.size() * 2, used + count));
+            return;
+        }
+        flush();
+        if (count > m_text.size())
+            grow(count);
+    }
+    void flush()
+    {
+        const qsizetype used = m_cursor - m_text.constData();
+        if (used > 0)
+            (*m_sink)(QStringView(m_text.constData(), used));
+        m_cursor = m_text.data();
     }
     void grow(qsizetype size)
     {
@@ -57,6 +80,9 @@ private:
         m_cursor = m_text.data() + used;
     }
 
+    static constexpr qsizetype sinkChunk = 256 * 1024;
+
+    const JsonTools::Sink *m_sink;
     QString m_text;
     QChar *m_cursor = nullptr;
 };
@@ -107,9 +133,9 @@ template <class Buffer> void escapeRunsInto(QStringView text, Buffer &buffer)
 class Writer
 {
 public:
-    Writer(const std::optional<QString> &indent, qsizetype expected)
+    Writer(const std::optional<QString> &indent, qsizetype expected, const JsonTools::Sink *sink = nullptr)
         : m_indent(indent)
-        , m_out(expected)
+        , m_out(expected, sink)
     {}
 
     QString write(const JsonValue &root)
@@ -244,6 +270,11 @@ QString JsonTools::escape(const QString &text)
 QString JsonTools::serialize(const JsonValue &value, const std::optional<QString> &indent)
 {
     return Writer(indent, 256).write(value);
+}
+
+void JsonTools::serialize(const JsonValue &value, const std::optional<QString> &indent, const Sink &sink)
+{
+    Writer(indent, 0, &sink).write(value);
 }
 
 QString JsonTools::format(const QString &text, const QString &indent)

@@ -1,0 +1,179 @@
+// Parses and formats (two-space indent) a large JSON file and prints the time
+// and the peak memory of the process.
+//   bench_json --generate FILE [MEGABYTES]   writes a sample document
+//   bench_json FILE                          parse + format streamed to /dev/null
+//   bench_json --whole FILE                  the same, formatted into one string first
+//   bench_json --tokenize FILE               time of tokenizing the first 1 MB
+#include "core/json/JsonSyntax.h"
+#include "core/json/JsonTools.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace dexaro;
+
+namespace {
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Objects, arrays, long strings with escapes, numbers and non-ASCII text.
+int generate(const QString &path, qint64 megabytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "Could not write %s\n", qPrintable(path));
+        return 1;
+    }
+    QRandomGenerator random(42);
+    const qint64 target = megabytes * 1000 * 1000;
+    const char *words[] = {"alpha",
+                           "größe",
+                           "naïve",
+                           "東京",
+                           "data",
+                           "line\\nbreak",
+                           "tab\\there",
+                           "quote \\\"x\\\"",
+                           "emoji \\ud83d\\ude00",
+                           "😀 direct",
+                           "path\\\\to\\\\file"};
+    QByteArray chunk;
+    qint64 written = 0;
+    file.write("[\n");
+    for (int record = 0; written < target; ++record) {
+        chunk.clear();
+        if (record > 0)
+            chunk += ",\n";
+        chunk += "{\"id\":" + QByteArray::number(record) + ",\"name\":\"user " + QByteArray::number(record) +
+                 "\",\"score\":" + QByteArray::number(random.bounded(100000) / 100.0, 'f', 2) +
+                 ",\"ratio\":" + QByteArray::number(random.generateDouble(), 'e', 6) +
+                 ",\"active\":" + (random.bounded(2) ? "true" : "false") + ",\"parent\":null,\"tags\":[";
+        for (int t = 0, n = int(random.bounded(5)); t < n; ++t)
+            chunk += QByteArray(t ? "," : "") + "\"" + words[random.bounded(11)] + "\"";
+        chunk += "],\"address\":{\"city\":\"";
+        chunk += words[random.bounded(11)];
+        chunk += "\",\"zip\":" + QByteArray::number(random.bounded(10000, 99999)) + ",\"geo\":[" +
+                 QByteArray::number(random.generateDouble() * 180 - 90, 'f', 6) + "," +
+                 QByteArray::number(random.generateDouble() * 360 - 180, 'f', 6) + "]},\"bio\":\"";
+        for (int w = 0, n = 10 + int(random.bounded(30)); w < n; ++w)
+            chunk += QByteArray(w ? " " : "") + words[random.bounded(11)];
+        chunk += "\"}";
+        file.write(chunk);
+        written += chunk.size();
+    }
+    file.write("\n]\n");
+    return 0;
+}
+
+int tokenize(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QString text = QString::fromUtf8(file.read(1000 * 1000));
+    QElapsedTimer timer;
+    timer.start();
+    qsizetype tokens = 0;
+    const int rounds = 20;
+    for (int i = 0; i < rounds; ++i)
+        tokens += JsonSyntax::tokenize(text).size();
+    std::printf("tokenize 1 MB: %.2f ms per run (%lld tokens)\n", double(timer.nsecsElapsed()) / 1e6 / rounds,
+                static_cast<long long>(tokens / 3 / rounds));
+    return 0;
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Reads UTF-8 in pieces straight into the final text, so the file's bytes and
+// its text are never both whole in memory and no temporary strings are made.
+QString readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return QString();
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text(file.size(), Qt::Uninitialized); // never more UTF-16 units than UTF-8 bytes
+    QChar *end = text.data();
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    for (qint64 got; (got = file.read(piece.data(), piece.size())) > 0;)
+        end = decoder.appendToBuffer(end, QByteArrayView(piece.constData(), got));
+    text.truncate(end - text.constData());
+    return text;
+}
+
+// Parse, then format either whole into one string (as the app does) or
+// streamed to /dev/null in pieces (as the command line does).
+int parseAndFormat(const QString &path, bool streamed)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuStart = cpuSeconds();
+    const QString text = readText(path);
+    if (text.isEmpty()) {
+        std::fprintf(stderr, "Could not read %s\n", qPrintable(path));
+        return 1;
+    }
+    const double cpuRead = cpuSeconds();
+    const long peakRead = peakKilobytes();
+    const JsonValuePtr document = JsonTools::parse(text);
+    const double cpuParse = cpuSeconds();
+    const long peakParse = peakKilobytes();
+
+    QFile out(QStringLiteral("/dev/null"));
+    if (!out.open(QIODevice::WriteOnly))
+        return 1;
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    if (streamed) {
+        JsonTools::serialize(*document, QStringLiteral("  "),
+                             [&](QStringView piece) { out.write(encoder.encode(piece)); });
+    } else {
+        const QString formatted = JsonTools::serialize(*document, QStringLiteral("  "));
+        const qsizetype piece = 1 << 20;
+        for (qsizetype at = 0; at < formatted.size(); at += piece)
+            out.write(encoder.encode(QStringView(formatted).mid(at, piece)));
+    }
+    out.write("\n");
+    const qint64 totalNs = timer.nsecsElapsed();
+
+    const double cpuEnd = cpuSeconds();
+    std::printf("%s: cpu read %.0f ms, parse %.0f ms, format+write %.0f ms; total wall %.3f s, cpu %.3f s, "
+                "peak %ld MB (after reading %ld MB, after parsing %ld MB)\n",
+                streamed ? "dexaro (streamed)" : "dexaro (whole string)", (cpuRead - cpuStart) * 1e3,
+                (cpuParse - cpuRead) * 1e3, (cpuEnd - cpuParse) * 1e3, totalNs / 1e9, cpuEnd - cpuStart,
+                peakKilobytes() / 1024, peakRead / 1024, peakParse / 1024);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc >= 3 && QByteArray(argv[1]) == "--generate")
+        return generate(QString::fromLocal8Bit(argv[2]), argc >= 4 ? QByteArray(argv[3]).toLongLong() : 50);
+    if (argc >= 3 && QByteArray(argv[1]) == "--tokenize")
+        return tokenize(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && QByteArray(argv[1]) == "--whole")
+        return parseAndFormat(QString::fromLocal8Bit(argv[2]), false);
+    if (argc == 2)
+        return parseAndFormat(QString::fromLocal8Bit(argv[1]), true);
+    std::fprintf(stderr,
+                 "Usage: bench_json [--whole] FILE | --generate FILE [MEGABYTES] | --tokenize FILE\n");
+    return 2;
+}

@@ -1,0 +1,173 @@
+// dexaro-cli json ACTION: format, minify, validate, escape, unescape, diff, search.
+#include "host/cli/CliCommand.h"
+
+#include "core/errors/ToolException.h"
+#include "core/json/JsonSearch.h"
+#include "core/json/JsonTools.h"
+#include "core/json/JsonVerdict.h"
+
+#include <QCommandLineParser>
+
+namespace dexaro::cli {
+namespace {
+
+const QString usage =
+    QStringLiteral("Usage: dexaro-cli json ACTION [OPTIONS] [FILE]\n\n"
+                   "Actions:\n"
+                   "  format [--indent 2|4|tab] [FILE]   Pretty-print JSON (two spaces by default).\n"
+                   "  minify [FILE]                      Write JSON without whitespace.\n"
+                   "  validate [FILE]                    Print the verdict, or the parse error.\n"
+                   "  escape [FILE]                      Escape text for use inside a JSON string.\n"
+                   "  unescape [FILE]                    Read a JSON string literal, quoted or not.\n"
+                   "  diff [--arrays index|unordered|key] [--key NAME] LEFT RIGHT\n"
+                   "                                     List the differences, one per line.\n"
+                   "  search QUERY [FILE]                Print the path of every key or value that\n"
+                   "                                     contains QUERY (case-insensitive).\n\n"
+                   "Input is read from FILE or standard input. escape and unescape drop one\n"
+                   "final line break of their input.\n");
+
+// Parses the options of one action; returns the positional arguments, or
+// nothing when the action should stop (help shown or a bad option).
+std::optional<QStringList> parseAction(CliContext &context, QCommandLineParser &parser, const QString &action,
+                                       const QString &description, qsizetype minimum, qsizetype maximum)
+{
+    CliContext actionContext(context.command() + QLatin1Char(' ') + action, context.arguments().mid(1));
+    if (!actionContext.parse(parser, description))
+        return std::nullopt;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() < minimum || positional.size() > maximum)
+        throw ToolException(
+            QStringLiteral("Wrong number of arguments. Run dexaro-cli json %1 --help.").arg(action));
+    return positional;
+}
+
+QString dropFinalLineBreak(QString text)
+{
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(text.endsWith(QLatin1String("\r\n")) ? 2 : 1);
+    return text;
+}
+
+QString indentFor(const QString &choice)
+{
+    if (choice == QLatin1String("2"))
+        return QStringLiteral("  ");
+    if (choice == QLatin1String("4"))
+        return QStringLiteral("    ");
+    if (choice == QLatin1String("tab"))
+        return QStringLiteral("\t");
+    throw ToolException(QStringLiteral("The indent must be 2, 4 or tab."));
+}
+
+ArrayMatch arrayMatchFor(const QString &choice)
+{
+    if (choice == QLatin1String("index"))
+        return ArrayMatch::byIndex;
+    if (choice == QLatin1String("unordered"))
+        return ArrayMatch::ignoreOrder;
+    if (choice == QLatin1String("key"))
+        return ArrayMatch::byKey;
+    throw ToolException(QStringLiteral("The array mode must be index, unordered or key."));
+}
+
+JsonValuePtr parseSide(const QString &side, const QString &file)
+{
+    try {
+        return JsonTools::parse(CliContext::readText(file));
+    } catch (const ToolException &e) {
+        throw ToolException(side + QLatin1String(": ") + e.message());
+    }
+}
+
+int run(CliContext &context)
+{
+    const QString action = context.arguments().value(0);
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Input file; standard input when absent."),
+                                 QStringLiteral("[FILE]"));
+
+    if (action == QLatin1String("format")) {
+        const QCommandLineOption indent(QStringLiteral("indent"), QStringLiteral("2, 4 or tab."),
+                                        QStringLiteral("INDENT"), QStringLiteral("2"));
+        parser.addOption(indent);
+        const auto files = parseAction(context, parser, action, QStringLiteral("Pretty-print JSON."), 0, 1);
+        if (!files)
+            return context.exitCode();
+        const QString indentText = indentFor(parser.value(indent));
+        CliContext::writeLine(JsonTools::format(CliContext::readText(files->value(0)), indentText));
+        return 0;
+    }
+    if (action == QLatin1String("minify") || action == QLatin1String("validate") ||
+        action == QLatin1String("escape") || action == QLatin1String("unescape")) {
+        const auto files =
+            parseAction(context, parser, action, QStringLiteral("See dexaro-cli json --help."), 0, 1);
+        if (!files)
+            return context.exitCode();
+        const QString text = CliContext::readText(files->value(0));
+        if (action == QLatin1String("minify"))
+            CliContext::writeLine(JsonTools::minify(text));
+        else if (action == QLatin1String("validate"))
+            CliContext::writeLine(jsonVerdict(text));
+        else if (action == QLatin1String("escape"))
+            CliContext::writeLine(JsonTools::escape(dropFinalLineBreak(text)));
+        else
+            CliContext::writeLine(JsonTools::unescape(dropFinalLineBreak(text)));
+        return 0;
+    }
+    if (action == QLatin1String("diff")) {
+        QCommandLineParser diffParser;
+        const QCommandLineOption arrays(QStringLiteral("arrays"), QStringLiteral("index, unordered or key."),
+                                        QStringLiteral("MODE"), QStringLiteral("key"));
+        const QCommandLineOption key(QStringLiteral("key"),
+                                     QStringLiteral("Member that identifies array items."),
+                                     QStringLiteral("NAME"), QStringLiteral("id"));
+        diffParser.addOption(arrays);
+        diffParser.addOption(key);
+        diffParser.addPositionalArgument(QStringLiteral("LEFT"), QStringLiteral("The original document."));
+        diffParser.addPositionalArgument(QStringLiteral("RIGHT"), QStringLiteral("The modified document."));
+        const auto files = parseAction(context, diffParser, action,
+                                       QStringLiteral("Compare two JSON documents structurally."), 2, 2);
+        if (!files)
+            return context.exitCode();
+        const ArrayMatch mode = arrayMatchFor(diffParser.value(arrays));
+        QString keyName = diffParser.value(key).trimmed();
+        if (keyName.isEmpty())
+            keyName = QStringLiteral("id");
+        const JsonValuePtr left = parseSide(QStringLiteral("Original"), files->at(0));
+        const JsonValuePtr right = parseSide(QStringLiteral("Modified"), files->at(1));
+        for (const JsonDifference &difference : JsonTools::diff(*left, *right, mode, keyName))
+            CliContext::writeLine(difference.plain());
+        return 0;
+    }
+    if (action == QLatin1String("search")) {
+        QCommandLineParser searchParser;
+        searchParser.addPositionalArgument(QStringLiteral("QUERY"), QStringLiteral("Text to look for."));
+        searchParser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Input file."),
+                                           QStringLiteral("[FILE]"));
+        const auto arguments =
+            parseAction(context, searchParser, action,
+                        QStringLiteral("Print the path of every matching key or value."), 1, 2);
+        if (!arguments)
+            return context.exitCode();
+        const JsonValuePtr document = JsonTools::parse(CliContext::readText(arguments->value(1)));
+        const QString query = arguments->at(0).trimmed();
+        QString out;
+        for (const JsonMatch &match : JsonSearch::find(*document, query))
+            out += JsonSearch::pathOf(*document, match.path) + QLatin1Char('\n');
+        CliContext::writeOut(out);
+        return 0;
+    }
+    if (action.isEmpty() || action == QLatin1String("--help") || action == QLatin1String("-h")) {
+        CliContext::writeOut(usage);
+        return action.isEmpty() ? 1 : 0;
+    }
+    throw ToolException(QStringLiteral("Unknown action \"%1\". Run dexaro-cli json --help.").arg(action));
+}
+
+const CliRegistration
+    registration({QStringLiteral("json"),
+                  QStringLiteral("Format, minify, validate, escape, compare and search JSON."), run});
+
+} // namespace
+} // namespace dexaro::cli
