@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ui/kit/components/Pane.h"
+
+class QStackedWidget;
+
+namespace dexaro {
+
+class CodeField;
+class Hint;
+class KitButton;
+class TextController;
+class TextStatusLine;
+class TextViewer;
+
+// The input side of a tool page: an editor on the page's TextController
+// with "Open file", "Sample" and "Clear" in the header and a status line
+// below. A text of 400000 code units or more is shown read-only in a
+// TextViewer until the user chooses "Edit anyway".
+class InputPane : public Pane
+{
+    Q_OBJECT
+public:
+    static constexpr qsizetype largeInput = 400000;
+
+    InputPane(const QString &title, TextController *controller, const QString &sample = {},
+              QWidget *parent = nullptr);
+
+    TextController *controller() const { return m_controller; }
+    void setSample(const QString &sample) { m_sample = sample; }
+
+    CodeField *editor() const { return m_editor; }
+    TextViewer *viewer() const { return m_viewer; }
+    bool showsViewer() const;
+    bool editAnyway() const { return m_editAnyway; }
+
+    KitButton *openButton() const { return m_open; }
+    KitButton *sampleButton() const { return m_sampleButton; }
+    KitButton *clearButton() const { return m_clear; }
+    KitButton *editAnywayButton() const { return m_editAnywayButton; }
+    Hint *largeHint() const { return m_largeHint; }
+
+public slots:
+    void openFile();
+
+private:
+    void refresh();
+    void setEditAnyway(bool on);
+
+    TextController *m_controller;
+    QString m_sample;
+    bool m_editAnyway = false;
+    CodeField *m_editor;
+    TextViewer *m_viewer;
+    Hint *m_largeHint;
+    QStackedWidget *m_stack;
+    QWidget *m_largeView;
+    KitButton *m_open;
+    KitButton *m_sampleButton;
+    KitButton *m_clear;
+    KitButton *m_editAnywayButton;
+    TextStatusLine *m_status;
+};
+
+} // namespace dexaro

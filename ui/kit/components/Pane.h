@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace dexaro {
+
+class ElidedLabel;
+
+// A titled column: a 40-high header row (title, then the header actions),
+// the body filling the rest and an optional footer that is shown only
+// while the pane is at least 140 high.
+class Pane : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int headerHeight = 40;
+    static constexpr int footerMinimumHeight = 140;
+
+    explicit Pane(const QString &title, QWidget *parent = nullptr);
+
+    void setTitle(const QString &title);
+    QString title() const;
+    void addHeaderAction(QWidget *action);
+    void setBody(QWidget *body);
+    QWidget *body() const { return m_body; }
+    void setFooter(QWidget *footer);
+    QWidget *footer() const { return m_footer; }
+    bool footerShown() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateFooter();
+
+    ElidedLabel *m_title;
+    QHBoxLayout *m_header;
+    QVBoxLayout *m_column;
+    QWidget *m_body = nullptr;
+    QWidget *m_footer = nullptr;
+};
+
+} // namespace dexaro

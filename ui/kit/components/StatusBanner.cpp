@@ -1,0 +1,73 @@
+#include "ui/kit/components/StatusBanner.h"
+
+#include "app/theme/Palette.h"
+#include "ui/kit/components/KitStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace dexaro {
+
+StatusBanner::StatusBanner(const QString &message, bool isError, QWidget *parent)
+    : QWidget(parent)
+    , m_icon(new QLabel)
+    , m_text(new QLabel)
+    , m_isError(isError)
+{
+    m_icon->setFont(kitstyle::iconFont(20));
+    m_icon->setFixedSize(20, 20);
+    m_icon->setAlignment(Qt::AlignCenter);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    row->addWidget(m_icon, 0, Qt::AlignTop);
+    row->addWidget(m_text, 1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    kitstyle::followTheme(this, [this] { restyle(); });
+    setMessage(message, isError);
+}
+
+void StatusBanner::setMessage(const QString &message, bool isError)
+{
+    m_isError = isError;
+    m_text->setText(message);
+    setAccessibleName(message);
+    restyle();
+}
+
+QString StatusBanner::message() const
+{
+    return m_text->text();
+}
+
+void StatusBanner::restyle()
+{
+    const Palette &palette = Palette::current();
+    const QColor colour = m_isError ? palette.danger : palette.success;
+    m_icon->setText(QString(QChar(m_isError ? glyph::errorOutline : glyph::checkCircle)));
+    for (QLabel *label : {m_icon, m_text}) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, colour);
+        colours.setColor(QPalette::Text, colour);
+        label->setPalette(colours);
+    }
+    update();
+}
+
+void StatusBanner::paintEvent(QPaintEvent *)
+{
+    const Palette &palette = Palette::current();
+    const QColor colour = m_isError ? palette.danger : palette.success;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kitstyle::withAlpha(colour, 0.35), 1));
+    painter.setBrush(kitstyle::withAlpha(colour, 0.12));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+} // namespace dexaro

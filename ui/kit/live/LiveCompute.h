@@ -1,0 +1,137 @@
+#pragma once
+
+#include "core/errors/ToolException.h"
+#include "ui/kit/live/LiveResult.h"
+#include "ui/kit/live/RunInBackground.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantList>
+
+#include <functional>
+
+namespace dexaro {
+
+// The untyped half of LiveCompute: when and where to compute. Small inputs
+// are computed at once on the UI thread; inputs of `backgroundThreshold`
+// code units or more are computed on a worker `delayMs` after the last
+// update, and only the newest computation may change the result.
+class LiveComputeBase : public QObject
+{
+    Q_OBJECT
+public:
+    using Inputs = QStringList;
+
+    static constexpr qsizetype backgroundThreshold = 200000;
+    static constexpr int delayMs = 300;
+
+    // Recomputes on every emission of `signal` (e.g. TextController::textChanged).
+    template <typename Sender, typename Signal>
+    QMetaObject::Connection listen(const Sender *sender, Signal signal)
+    {
+        return connect(sender, signal, this, [this] { update(); });
+    }
+
+    // Without a test, the inputs are empty when every string is empty.
+    void setIsEmpty(std::function<bool(const Inputs &)> isEmpty);
+
+    // Options that affect the result. A changed list recomputes; the same
+    // list on a large input does nothing, so unrelated page updates never
+    // restart a background computation.
+    void setDependencies(const QVariantList &dependencies);
+    const QVariantList &dependencies() const { return m_dependencies; }
+
+    void update();
+    void update(const Inputs &inputs);
+
+    int generation() const { return m_generation; }
+    bool hasPendingTimer() const { return m_timer.isActive(); }
+
+    static qsizetype sizeOf(const Inputs &inputs);
+
+signals:
+    // After every update and every applied background result.
+    void resultChanged();
+
+protected:
+    LiveComputeBase(std::function<Inputs()> inputs, QObject *parent);
+
+    virtual void setEmptyResult() = 0;
+    virtual void markBusy() = 0;
+    virtual void computeHere(const Inputs &inputs) = 0;
+    virtual void computeInBackground(const Inputs &inputs, int generation) = 0;
+
+    bool isCurrent(int generation) const { return generation == m_generation; }
+    // Applies a dependency change together with whatever the caller swaps in.
+    void dependenciesChanged(const QVariantList &dependencies);
+
+private:
+    std::function<Inputs()> m_inputs;
+    std::function<bool(const Inputs &)> m_isEmpty;
+    QVariantList m_dependencies;
+    QTimer m_timer;
+    Inputs m_pendingInputs;
+    int m_generation = 0;
+};
+
+template <typename T> class LiveCompute : public LiveComputeBase
+{
+public:
+    using Compute = std::function<T(const Inputs &)>;
+
+    // `compute` may throw; it runs on a worker for large inputs, so it must
+    // depend on its inputs and captured values only, never on page state.
+    LiveCompute(std::function<Inputs()> inputs, Compute compute, QObject *parent = nullptr)
+        : LiveComputeBase(std::move(inputs), parent)
+        , m_compute(std::move(compute))
+    {}
+
+    // Swaps the computation (with the option values it captured) and applies
+    // the dependency rule of setDependencies().
+    void setCompute(Compute compute, const QVariantList &dependencies)
+    {
+        m_compute = std::move(compute);
+        dependenciesChanged(dependencies);
+    }
+
+    const LiveResult<T> &result() const { return m_result; }
+
+protected:
+    void setEmptyResult() override { m_result = {}; }
+
+    void markBusy() override { m_result.busy = true; }
+
+    void computeHere(const Inputs &inputs) override
+    {
+        try {
+            m_result = {m_compute(inputs), std::nullopt, false};
+        } catch (...) {
+            m_result = {std::nullopt, errorMessage(std::current_exception()), false};
+        }
+    }
+
+    void computeInBackground(const Inputs &inputs, int generation) override
+    {
+        auto *watcher = new QFutureWatcher<T>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+            watcher->deleteLater();
+            if (!isCurrent(generation))
+                return;
+            try {
+                m_result = {watcher->result(), std::nullopt, false};
+            } catch (...) {
+                m_result = {std::nullopt, errorMessage(unwrapTaskFailure(std::current_exception())), false};
+            }
+            emit resultChanged();
+        });
+        watcher->setFuture(runInBackground(m_compute, inputs));
+    }
+
+private:
+    Compute m_compute;
+    LiveResult<T> m_result;
+};
+
+} // namespace dexaro
