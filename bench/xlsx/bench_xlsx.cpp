@@ -1,0 +1,58 @@
+// Flattens and writes a workbook from generated arrays of objects of growing
+// size (5, 10 and 20 MB), to show that export time grows linearly.
+#include "core/xlsx/XlsxWriter.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace dexaro;
+
+namespace {
+
+QString sample(qsizetype bytes)
+{
+    QString json = QStringLiteral("[");
+    for (int i = 0; json.size() < bytes; ++i) {
+        if (i > 0)
+            json += QLatin1Char(',');
+        json += QStringLiteral(
+                    "{\"id\":%1,\"name\":\"user %1 <größe>\",\"score\":%2,\"active\":%3,"
+                    "\"address\":{\"city\":\"City %4\",\"zip\":\"%5\",\"geo\":{\"lat\":%6,\"lon\":%7}},"
+                    "\"tags\":[\"a\",\"b\"],\"note\":null}")
+                    .arg(i)
+                    .arg(i * 1.25)
+                    .arg(i % 2 ? QStringLiteral("true") : QStringLiteral("false"))
+                    .arg(i % 97)
+                    .arg(10000 + i % 89999)
+                    .arg(51.5 + i % 10 * 0.01)
+                    .arg(-0.12 - i % 7 * 0.01);
+    }
+    return json + QLatin1Char(']');
+}
+
+} // namespace
+
+int main()
+{
+    for (qsizetype megabytes : {5, 10, 20}) {
+        const QString json = sample(megabytes * 1000 * 1000);
+        QElapsedTimer timer;
+        timer.start();
+        const XlsxTable table = XlsxWriter::table(json);
+        const qint64 tableNs = timer.nsecsElapsed();
+        const QByteArray workbook = XlsxWriter::xlsx(json);
+        const qint64 totalNs = timer.nsecsElapsed();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf(
+            "%2lld MB JSON, %lld rows x %lld columns: table %.0f ms, xlsx (parse+flatten+sheet+zip) %.0f ms, "
+            "%.1f MB workbook, peak %ld MB\n",
+            static_cast<long long>(megabytes), static_cast<long long>(table.rows.size()),
+            static_cast<long long>(table.headers.size()), tableNs / 1e6, (totalNs - tableNs) / 1e6,
+            workbook.size() / 1e6, usage.ru_maxrss / 1024);
+    }
+    return 0;
+}

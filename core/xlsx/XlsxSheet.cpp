@@ -1,0 +1,144 @@
+#include "core/errors/ToolException.h"
+#include "core/xlsx/XlsxWriter.h"
+
+namespace dexaro {
+
+QString XlsxWriter::columnName(qsizetype index)
+{
+    QString name;
+    for (qsizetype n = index + 1; n >= 1; n = (n - 1) / 26)
+        name.prepend(QChar(u'A' + char16_t((n - 1) % 26)));
+    return name;
+}
+
+QString XlsxWriter::xmlEscape(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    const char16_t *units = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = units[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(units[i + 1])) {
+            out.append(QChar(c));
+            out.append(QChar(units[++i]));
+            continue;
+        }
+        switch (c) {
+        case u'&':
+            out.append(QLatin1String("&amp;"));
+            break;
+        case u'<':
+            out.append(QLatin1String("&lt;"));
+            break;
+        case u'>':
+            out.append(QLatin1String("&gt;"));
+            break;
+        case u'"':
+            out.append(QLatin1String("&quot;"));
+            break;
+        case u'\t':
+        case u'\n':
+        case u'\r':
+            out.append(QChar(c));
+            break;
+        default:
+            if (c < 0x20 || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c))
+                out.append(QChar(QChar::ReplacementCharacter));
+            else
+                out.append(QChar(c));
+        }
+    }
+    return out;
+}
+
+QByteArray XlsxWriter::sheet(const XlsxTable &table)
+{
+    QString xml;
+    xml.reserve(256 + table.rows.size() * table.headers.size() * 24);
+    xml += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                         "<sheetData>");
+    QStringList columns;
+    columns.reserve(table.headers.size());
+    for (qsizetype i = 0; i < table.headers.size(); ++i)
+        columns.append(columnName(i));
+
+    auto textCell = [&](const QString &reference, const QString &text) {
+        if (text.size() > maxCellLength)
+            throw ToolException(
+                QStringLiteral("Cell %1 has more than Excel's limit of 32,767 characters.").arg(reference));
+        xml += QLatin1String("<c r=\"") + reference +
+               QLatin1String("\" t=\"inlineStr\"><is><t xml:space=\"preserve\">") + xmlEscape(text) +
+               QLatin1String("</t></is></c>");
+    };
+
+    auto writeRow = [&](qsizetype number, auto &&writeCells) {
+        const QString row = QString::number(number);
+        xml += QLatin1String("<row r=\"") + row + QLatin1String("\">");
+        writeCells(row);
+        xml += QLatin1String("</row>");
+    };
+
+    writeRow(1, [&](const QString &row) {
+        for (qsizetype i = 0; i < table.headers.size(); ++i)
+            textCell(columns[i] + row, table.headers[i]);
+    });
+    for (qsizetype k = 0; k < table.rows.size(); ++k) {
+        writeRow(k + 2, [&](const QString &row) {
+            const QList<XlsxCell> &cells = table.rows[k];
+            for (qsizetype i = 0; i < cells.size(); ++i) {
+                const XlsxCell &cell = cells[i];
+                if (const auto *text = std::get_if<XlsxText>(&cell)) {
+                    textCell(columns[i] + row, text->text);
+                } else if (const auto *number = std::get_if<XlsxNumber>(&cell)) {
+                    xml += QLatin1String("<c r=\"") + columns[i] + row + QLatin1String("\"><v>") +
+                           number->text + QLatin1String("</v></c>");
+                } else if (const bool *flag = std::get_if<bool>(&cell)) {
+                    xml += QLatin1String("<c r=\"") + columns[i] + row + QLatin1String("\" t=\"b\"><v>") +
+                           QLatin1Char(*flag ? '1' : '0') + QLatin1String("</v></c>");
+                }
+            }
+        });
+    }
+    xml += QLatin1String("</sheetData></worksheet>");
+    return xml.toUtf8();
+}
+
+QByteArray XlsxWriter::xlsx(const QString &json)
+{
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    const QByteArray contentTypes =
+        declaration +
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+        "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+        "</Types>";
+    const QByteArray rootRelationships =
+        declaration +
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+        "Target=\"xl/workbook.xml\"/></Relationships>";
+    const QByteArray workbook =
+        declaration + "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                      "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    const QByteArray workbookRelationships =
+        declaration +
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+        "Target=\"worksheets/sheet1.xml\"/></Relationships>";
+    return zip({{QStringLiteral("[Content_Types].xml"), contentTypes},
+                {QStringLiteral("_rels/.rels"), rootRelationships},
+                {QStringLiteral("xl/workbook.xml"), workbook},
+                {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationships},
+                {QStringLiteral("xl/worksheets/sheet1.xml"), sheet(table(json))}});
+}
+
+} // namespace dexaro

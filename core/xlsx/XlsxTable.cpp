@@ -1,0 +1,132 @@
+#include "core/errors/ToolException.h"
+#include "core/json/JsonTools.h"
+#include "core/xlsx/XlsxWriter.h"
+
+#include <QHash>
+
+namespace dexaro {
+
+namespace {
+
+using RowMap = QHash<QString, XlsxCell>;
+
+// Long digit strings lose precision as spreadsheet numbers, so they stay text.
+bool tooPreciseForNumber(QStringView text)
+{
+    int digits = 0;
+    for (QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+    }
+    return digits > 15;
+}
+
+XlsxCell cellOf(const JsonValue &value)
+{
+    switch (value.type()) {
+    case JsonValue::Type::Object:
+    case JsonValue::Type::Array:
+        return XlsxText{JsonTools::serialize(value)};
+    case JsonValue::Type::String:
+        return XlsxText{value.asString()->toString()};
+    case JsonValue::Type::Number: {
+        const QString text = value.asNumber()->text().toString();
+        if (tooPreciseForNumber(text))
+            return XlsxText{text};
+        return XlsxNumber{text};
+    }
+    case JsonValue::Type::Bool:
+        return value.asBool()->value();
+    case JsonValue::Type::Null:
+        break;
+    }
+    return std::monostate();
+}
+
+class Flattener
+{
+public:
+    void flatten(const JsonValue &value, const QString &prefix, RowMap &row)
+    {
+        // Nested objects are walked with an explicit stack; the parser bounds
+        // the depth, but this keeps the worker's stack out of the question.
+        struct Pending
+        {
+            const JsonValue *value;
+            QString name;
+        };
+        QList<Pending> stack{{&value, prefix}};
+        while (!stack.isEmpty()) {
+            const Pending next = stack.takeLast();
+            const JsonObject *object = next.value->asObject();
+            if (object && object->size() > 0) {
+                const auto entries = object->entries();
+                for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+                    const QString key = it->key.toString();
+                    stack.append({it->value, next.name.isEmpty() ? key : next.name + QLatin1Char('.') + key});
+                }
+                continue;
+            }
+            const QString column = next.name.isEmpty() ? QStringLiteral("value") : next.name;
+            registerColumn(column);
+            row.insert(column, cellOf(*next.value));
+        }
+    }
+
+    void registerColumn(const QString &name)
+    {
+        if (m_positions.contains(name))
+            return;
+        m_positions.insert(name, m_headers.size());
+        m_headers.append(name);
+    }
+
+    const QStringList &headers() const { return m_headers; }
+
+private:
+    QStringList m_headers;
+    QHash<QString, qsizetype> m_positions;
+};
+
+} // namespace
+
+XlsxTable XlsxWriter::table(const QString &json)
+{
+    const JsonValuePtr document = JsonTools::parse(json);
+    QList<const JsonValue *> rowValues;
+    if (const JsonArray *array = document->asArray()) {
+        for (const JsonValue *item : array->items())
+            rowValues.append(item);
+    } else {
+        rowValues.append(document.get());
+    }
+    if (rowValues.isEmpty())
+        throw ToolException(QStringLiteral("The JSON array is empty, so there are no rows to export."));
+    if (rowValues.size() > maxRows)
+        throw ToolException(QStringLiteral("Excel sheets are limited to 1,048,575 data rows."));
+
+    Flattener flattener;
+    QList<RowMap> rowMaps;
+    rowMaps.reserve(rowValues.size());
+    for (const JsonValue *value : rowValues) {
+        RowMap row;
+        flattener.flatten(*value, QString(), row);
+        rowMaps.append(std::move(row));
+    }
+    if (flattener.headers().size() > maxColumns)
+        throw ToolException(QStringLiteral("Excel sheets are limited to 16,384 columns."));
+
+    XlsxTable table;
+    table.headers = flattener.headers();
+    table.rows.reserve(rowMaps.size());
+    for (const RowMap &map : rowMaps) {
+        QList<XlsxCell> cells;
+        cells.reserve(table.headers.size());
+        for (const QString &header : table.headers)
+            cells.append(map.value(header));
+        table.rows.append(std::move(cells));
+    }
+    return table;
+}
+
+} // namespace dexaro

@@ -1,0 +1,43 @@
+// dexaro-cli xlsx [FILE] -o OUT.xlsx: a JSON object or array of objects as a workbook.
+#include "host/cli/CliCommand.h"
+
+#include "core/errors/ToolException.h"
+#include "core/xlsx/XlsxWriter.h"
+
+#include <QCommandLineParser>
+#include <QSaveFile>
+
+namespace dexaro::cli {
+namespace {
+
+int run(CliContext &context)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("The .xlsx file to write."), QStringLiteral("OUT.xlsx"));
+    parser.addOption(output);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("JSON input; standard input when absent."),
+                                 QStringLiteral("[FILE]"));
+    if (!context.parse(parser,
+                       QStringLiteral("Write a JSON object, or an array of objects, as an Excel workbook.\n"
+                                      "Nested objects become dotted column names.")))
+        return context.exitCode();
+    if (!parser.isSet(output))
+        throw ToolException(QStringLiteral("Name the workbook to write with -o OUT.xlsx."));
+    if (parser.positionalArguments().size() > 1)
+        throw ToolException(QStringLiteral("Give at most one input file."));
+
+    const QByteArray workbook = XlsxWriter::xlsx(CliContext::readText(parser.positionalArguments().value(0)));
+    QSaveFile file(parser.value(output));
+    if (!file.open(QIODevice::WriteOnly) || file.write(workbook) != workbook.size() || !file.commit())
+        throw ToolException(
+            QStringLiteral("Could not write %1: %2").arg(parser.value(output), file.errorString()));
+    return 0;
+}
+
+const CliRegistration registration({QStringLiteral("xlsx"),
+                                    QStringLiteral("Convert JSON to an Excel workbook (-o OUT.xlsx)."), run});
+
+} // namespace
+} // namespace dexaro::cli

@@ -1,0 +1,248 @@
+#include "core/errors/ToolException.h"
+#include "core/json/JsonParseException.h"
+#include "core/xlsx/XlsxWriter.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace dexaro;
+
+class TestXlsxWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void columnName_data();
+    void columnName();
+    void table_data();
+    void table();
+    void tableFailures_data();
+    void tableFailures();
+    void tooManyColumns();
+    void xmlEscape();
+    void crc32_data();
+    void crc32();
+    void longCellFailsOnBuild();
+    void workbookReadsBack_data();
+    void workbookReadsBack();
+};
+
+void TestXlsxWriter::columnName_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("0") << 0 << "A";
+    QTest::newRow("25") << 25 << "Z";
+    QTest::newRow("26") << 26 << "AA";
+    QTest::newRow("701") << 701 << "ZZ";
+    QTest::newRow("702") << 702 << "AAA";
+    QTest::newRow("16383") << 16383 << "XFD";
+}
+
+void TestXlsxWriter::columnName()
+{
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QCOMPARE(XlsxWriter::columnName(index), name);
+}
+
+namespace {
+
+// Cells written as short texts: n:1, t:x, b:true, "-" for empty.
+QStringList describe(const XlsxTable &table)
+{
+    QStringList rows;
+    for (const QList<XlsxCell> &row : table.rows) {
+        QStringList cells;
+        for (const XlsxCell &cell : row) {
+            if (const auto *text = std::get_if<XlsxText>(&cell))
+                cells.append(QStringLiteral("t:") + text->text);
+            else if (const auto *number = std::get_if<XlsxNumber>(&cell))
+                cells.append(QStringLiteral("n:") + number->text);
+            else if (const bool *flag = std::get_if<bool>(&cell))
+                cells.append(*flag ? QStringLiteral("b:true") : QStringLiteral("b:false"));
+            else
+                cells.append(QStringLiteral("-"));
+        }
+        rows.append(cells.join(QLatin1Char(' ')));
+    }
+    return rows;
+}
+
+} // namespace
+
+void TestXlsxWriter::table_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("nested object") << "{\"a\":{\"b\":1,\"c\":[1,2]},\"d\":null}"
+                                   << QStringList{"a.b", "a.c", "d"} << QStringList{"n:1 t:[1,2] -"};
+    QTest::newRow("scalars") << "[1,\"x\",true]" << QStringList{"value"}
+                             << QStringList{"n:1", "t:x", "b:true"};
+    QTest::newRow("sparse rows") << "[{\"a\":1},{\"b\":2}]" << QStringList{"a", "b"}
+                                 << QStringList{"n:1 -", "- n:2"};
+    QTest::newRow("digit limit") << "[12345678901234567,123456789012345,1.5e300,-1.234567890123456]"
+                                 << QStringList{"value"}
+                                 << QStringList{"t:12345678901234567", "n:123456789012345", "n:1.5e300",
+                                                "t:-1.234567890123456"};
+    QTest::newRow("empty object") << "{}" << QStringList{"value"} << QStringList{"t:{}"};
+    QTest::newRow("empty nested object") << "{\"a\":{}}" << QStringList{"a"} << QStringList{"t:{}"};
+    QTest::newRow("later cell wins") << "{\"a.b\":1,\"a\":{\"b\":2},\"a\":3}" << QStringList{"a.b", "a"}
+                                     << QStringList{"n:2 n:3"};
+    QTest::newRow("sample") << "[{\"id\":1,\"name\":\"Mira\",\"address\":{\"city\":\"London\"}},"
+                               "{\"id\":2,\"name\":\"Tomas\",\"address\":{\"city\":\"Portland\"}}]"
+                            << QStringList{"id", "name", "address.city"}
+                            << QStringList{"n:1 t:Mira t:London", "n:2 t:Tomas t:Portland"};
+}
+
+void TestXlsxWriter::table()
+{
+    QFETCH(QString, json);
+    QFETCH(QStringList, headers);
+    QFETCH(QStringList, rows);
+    const XlsxTable table = XlsxWriter::table(json);
+    QCOMPARE(table.headers, headers);
+    QCOMPARE(describe(table), rows);
+}
+
+void TestXlsxWriter::tableFailures_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty array") << "[]"
+                                 << "The JSON array is empty, so there are no rows to export.";
+    QTest::newRow("invalid json") << "[1,"
+                                  << "Unexpected end of input at line 1, column 4";
+}
+
+void TestXlsxWriter::tableFailures()
+{
+    QFETCH(QString, json);
+    QFETCH(QString, message);
+    try {
+        XlsxWriter::table(json);
+        QFAIL("table should have failed");
+    } catch (const ToolException &e) {
+        QCOMPARE(e.message(), message);
+    }
+}
+
+void TestXlsxWriter::tooManyColumns()
+{
+    QStringList members;
+    for (int i = 0; i < 16384; ++i)
+        members.append(QStringLiteral("\"c%1\":0").arg(i));
+    const QString exact = QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}');
+    QCOMPARE(XlsxWriter::table(exact).headers.size(), 16384);
+    members.append(QStringLiteral("\"one more\":0"));
+    const QString over = QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}');
+    try {
+        XlsxWriter::table(over);
+        QFAIL("table should have failed");
+    } catch (const ToolException &e) {
+        QCOMPARE(e.message(), QStringLiteral("Excel sheets are limited to 16,384 columns."));
+    }
+}
+
+void TestXlsxWriter::xmlEscape()
+{
+    QCOMPARE(XlsxWriter::xmlEscape(QStringLiteral("<a & \"b\">'\t\u0001")),
+             QStringLiteral("&lt;a &amp; &quot;b&quot;&gt;'\t\uFFFD"));
+    QCOMPARE(XlsxWriter::xmlEscape(QStringLiteral("\U0001F600\uFFFE") + QChar(0xD800) + QLatin1Char('x')),
+             QStringLiteral("\U0001F600\uFFFD\uFFFDx"));
+}
+
+void TestXlsxWriter::crc32_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<uint>("crc");
+    QTest::newRow("empty") << QByteArray() << 0u;
+    QTest::newRow("check value") << QByteArray("123456789") << 0xCBF43926u;
+    QTest::newRow("fox") << QByteArray("The quick brown fox jumps over the lazy dog") << 0x414FA339u;
+}
+
+void TestXlsxWriter::crc32()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(uint, crc);
+    QCOMPARE(XlsxWriter::crc32(data), crc);
+}
+
+void TestXlsxWriter::longCellFailsOnBuild()
+{
+    const QString json =
+        QStringLiteral("[{\"a\":1,\"b\":2,\"c\":3},{},{},{\"c\":\"%1\"}]").arg(QString(32768, u'x'));
+    QCOMPARE(XlsxWriter::table(json).rows.size(), 4); // the preview still works
+    try {
+        XlsxWriter::xlsx(json);
+        QFAIL("xlsx should have failed");
+    } catch (const ToolException &e) {
+        QCOMPARE(e.message(), QStringLiteral("Cell C5 has more than Excel's limit of 32,767 characters."));
+    }
+    QVERIFY(!XlsxWriter::xlsx(QStringLiteral("{\"c\":\"%1\"}").arg(QString(32767, u'x'))).isEmpty());
+}
+
+void TestXlsxWriter::workbookReadsBack_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("nested object") << "{\"a\":{\"b\":1,\"c\":[1,2]},\"d\":null}"
+                                   << QStringList{"A1|inlineStr|a.b", "B1|inlineStr|a.c", "C1|inlineStr|d",
+                                                  "A2|n|1", "B2|inlineStr|[1,2]"};
+    QTest::newRow("scalars") << "[1,\"x\",true,false]"
+                             << QStringList{"A1|inlineStr|value", "A2|n|1", "A3|inlineStr|x", "A4|b|1",
+                                            "A5|b|0"};
+    QTest::newRow("special text") << QStringLiteral("[\"<a & \\\"b\\\">\\t\\u0001 größe \U0001F600\"]")
+                                  << QStringList{
+                                         "A1|inlineStr|value",
+                                         "A2|inlineStr|<a & \"b\">\\t\\ufffd gr\\xf6\\xdfe \\U0001f600"};
+}
+
+void TestXlsxWriter::workbookReadsBack()
+{
+    QFETCH(QString, json);
+    QFETCH(QStringList, cells);
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        QSKIP("python3 is not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(XlsxWriter::xlsx(json));
+    file.close();
+
+    QProcess reader;
+    reader.start(python, {QString::fromLocal8Bit(qgetenv("DEXARO_SOURCE_DIR")) +
+                              QStringLiteral("/tests/core/xlsx/read_cells.py"),
+                          path});
+    QVERIFY(reader.waitForFinished(30000));
+    QCOMPARE(reader.exitCode(), 0);
+    const QStringList lines =
+        QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList expectedHead{"testzip|ok",
+                                   "entry|[Content_Types].xml|0|1980-1-1",
+                                   "entry|_rels/.rels|0|1980-1-1",
+                                   "entry|xl/workbook.xml|0|1980-1-1",
+                                   "entry|xl/_rels/workbook.xml.rels|0|1980-1-1",
+                                   "entry|xl/worksheets/sheet1.xml|0|1980-1-1",
+                                   "sheet|Sheet1"};
+    QCOMPARE(lines.mid(0, expectedHead.size()), expectedHead);
+    QStringList readCells;
+    for (const QString &line : lines.mid(expectedHead.size()))
+        readCells.append(line.mid(5));
+    QCOMPARE(readCells, cells);
+
+    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), path});
+        QVERIFY(unzip.waitForFinished(30000));
+        QCOMPARE(unzip.exitCode(), 0);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestXlsxWriter)
+#include "tst_xlsxwriter.moc"
