@@ -78,6 +78,12 @@ DEXARO_ENGINE_EXPORT DexaroPluginRegistrarRef DexaroEngineGetPluginRegistrar(Dex
  * run their own message loop do not call it). Returns the exit code. */
 DEXARO_ENGINE_EXPORT int DexaroEngineRunLoop(DexaroEngineRef engine);
 
+/* For hosts whose view is itself the top-level window (the desktop host on
+ * Linux): place it at (x, y) physical pixels, and show it. */
+DEXARO_ENGINE_EXPORT void DexaroViewMoveTo(DexaroViewRef view, int x, int y);
+DEXARO_ENGINE_EXPORT void DexaroViewShow(DexaroViewRef view);
+
+/* DPI of a monitor; 0 stands for the primary screen. */
 DEXARO_ENGINE_EXPORT unsigned DexaroGetDpiForMonitor(intptr_t monitor);
 DEXARO_ENGINE_EXPORT void DexaroResyncOutputStreams(void);
 
