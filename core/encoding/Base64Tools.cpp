@@ -4,6 +4,7 @@
 #include "core/errors/ToolException.h"
 
 #include <array>
+#include <utility>
 
 namespace dexaro {
 
@@ -32,7 +33,7 @@ qsizetype encodedLength(qsizetype byteCount, bool urlSafe)
     return (byteCount + 2) / 3 * 4;
 }
 
-template <typename Char> void encodeInto(const QByteArray &bytes, bool urlSafe, Char *out)
+template <typename Char> void encodeInto(QByteArrayView bytes, bool urlSafe, Char *out)
 {
     const char *alphabet = urlSafe ? urlSafeAlphabet : standardAlphabet;
     const auto *in = reinterpret_cast<const quint8 *>(bytes.constData());
@@ -131,7 +132,7 @@ std::optional<QByteArray> decodeClean(QByteArrayView text)
 
 } // namespace
 
-QString Base64Tools::encode(const QByteArray &bytes, bool urlSafe)
+QString Base64Tools::encode(QByteArrayView bytes, bool urlSafe)
 {
     QString text(encodedLength(bytes.size(), urlSafe), Qt::Uninitialized);
     encodeInto(bytes, urlSafe, reinterpret_cast<char16_t *>(text.data()));
@@ -143,7 +144,7 @@ QString Base64Tools::encodeText(const QString &text, bool urlSafe)
     return encode(text.toUtf8(), urlSafe);
 }
 
-QByteArray Base64Tools::encodeToBytes(const QByteArray &bytes, bool urlSafe)
+QByteArray Base64Tools::encodeToBytes(QByteArrayView bytes, bool urlSafe)
 {
     QByteArray text(encodedLength(bytes.size(), urlSafe), Qt::Uninitialized);
     encodeInto(bytes, urlSafe, text.data());
@@ -166,17 +167,16 @@ std::optional<QByteArray> Base64Tools::decode(const QString &text)
     return decodeClean(withoutDataPrefix(ascii));
 }
 
-std::optional<QByteArray> Base64Tools::decodeBytes(const QByteArray &text)
+std::optional<QByteArray> Base64Tools::decodeBytes(QByteArray text)
 {
-    QByteArray cleaned(text.size(), Qt::Uninitialized);
-    char *out = cleaned.data();
-    for (const char c : text) {
+    char *out = text.data();
+    for (const char c : std::as_const(text)) {
         if (c == ' ' || (c >= 0x09 && c <= 0x0D))
             continue;
         *out++ = quint8(c) < 0x80 ? c : '*';
     }
-    cleaned.truncate(out - cleaned.constData());
-    return decodeClean(withoutDataPrefix(cleaned));
+    text.truncate(out - text.constData());
+    return decodeClean(withoutDataPrefix(text));
 }
 
 QString Base64Tools::decodeText(const QString &text)
@@ -189,6 +189,55 @@ QString Base64Tools::decodeText(const QString &text)
         throw ToolException(
             QStringLiteral("Decoded %1 bytes of binary data that isn't UTF-8 text.").arg(bytes->size()));
     return *std::move(decoded);
+}
+
+std::optional<QByteArray> Base64StreamDecoder::feed(QByteArrayView piece)
+{
+    if (m_failed)
+        return std::nullopt;
+    const qsizetype kept = m_pending.size();
+    m_pending.resize(kept + piece.size());
+    char *out = m_pending.data() + kept;
+    for (const char c : piece) {
+        if (c == ' ' || (c >= 0x09 && c <= 0x0D))
+            continue;
+        *out++ = quint8(c) < 0x80 ? c : '*';
+    }
+    m_pending.truncate(out - m_pending.constData());
+    // A data-URI header is dropped up to its first comma, as decodeBytes does.
+    if (m_prefix == Prefix::undecided && m_pending.size() >= 5)
+        m_prefix = QByteArrayView(m_pending).first(5).compare("data:", Qt::CaseInsensitive) == 0
+                       ? Prefix::skipping
+                       : Prefix::none;
+    if (m_prefix == Prefix::skipping) {
+        const qsizetype comma = m_pending.indexOf(',');
+        if (comma < 0)
+            return QByteArray();
+        m_pending.remove(0, comma + 1);
+        m_prefix = Prefix::none;
+    }
+    if (m_prefix != Prefix::none || m_pending.size() <= 4)
+        return QByteArray();
+
+    // Keep at least four characters back: padding may only end the whole text.
+    const qsizetype ready = (m_pending.size() - 4) / 4 * 4;
+    const QByteArrayView quads = QByteArrayView(m_pending).first(ready);
+    std::optional<QByteArray> bytes = quads.contains('=') ? std::nullopt : decodeClean(quads);
+    if (!bytes) {
+        m_failed = true;
+        return std::nullopt;
+    }
+    m_pending.remove(0, ready);
+    return bytes;
+}
+
+std::optional<QByteArray> Base64StreamDecoder::finish()
+{
+    if (m_failed || m_prefix == Prefix::skipping)
+        return std::nullopt;
+    if (m_prefix == Prefix::undecided)
+        return decodeClean(withoutDataPrefix(m_pending));
+    return decodeClean(m_pending);
 }
 
 } // namespace dexaro

@@ -5,9 +5,64 @@
 #include "core/errors/ToolException.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 
 namespace dexaro::cli {
 namespace {
+
+// Encodes a file (or standard input) in chunks of whole 3-byte groups, so a
+// large file is never held in memory whole.
+void encodeStream(const QString &file, bool urlSafe)
+{
+    QFile input;
+    const bool standardInput = file.isEmpty() || file == QLatin1String("-");
+    const bool opened = standardInput ? input.open(stdin, QIODevice::ReadOnly)
+                                      : (input.setFileName(file), input.open(QIODevice::ReadOnly));
+    if (!opened)
+        throw ToolException(QStringLiteral("Could not read %1: %2").arg(file, input.errorString()));
+    constexpr qsizetype chunk = 3 << 18;
+    QByteArray buffer(chunk, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        const qint64 read = input.read(buffer.data() + filled, chunk - filled);
+        if (read < 0)
+            throw ToolException(QStringLiteral("Could not read %1: %2").arg(file, input.errorString()));
+        filled += read;
+        if (read > 0 && filled < chunk)
+            continue;
+        CliContext::writeBytes(Base64Tools::encodeToBytes(QByteArrayView(buffer).first(filled), urlSafe));
+        if (read == 0)
+            break;
+        filled = 0;
+    }
+    CliContext::writeBytes(QByteArrayLiteral("\n"));
+}
+
+// Decodes a file (or standard input) a megabyte at a time. Bytes decoded
+// before an error has been found are already written, as with other tools.
+void decodeStream(const QString &file)
+{
+    QFile input;
+    const bool standardInput = file.isEmpty() || file == QLatin1String("-");
+    const bool opened = standardInput ? input.open(stdin, QIODevice::ReadOnly)
+                                      : (input.setFileName(file), input.open(QIODevice::ReadOnly));
+    if (!opened)
+        throw ToolException(QStringLiteral("Could not read %1: %2").arg(file, input.errorString()));
+    Base64StreamDecoder decoder;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = input.read(buffer.data(), buffer.size());
+        if (read < 0)
+            throw ToolException(QStringLiteral("Could not read %1: %2").arg(file, input.errorString()));
+        const std::optional<QByteArray> bytes =
+            read == 0 ? decoder.finish() : decoder.feed(QByteArrayView(buffer).first(read));
+        if (!bytes)
+            throw ToolException(QStringLiteral("Input is not valid Base64."));
+        CliContext::writeBytes(*bytes);
+        if (read == 0)
+            return;
+    }
+}
 
 int run(CliContext &context)
 {
@@ -31,16 +86,11 @@ int run(CliContext &context)
     const QString action = positional.first();
     const QString file = positional.value(1);
     if (action == QLatin1String("encode")) {
-        QByteArray encoded = Base64Tools::encodeToBytes(CliContext::readInput(file), parser.isSet(urlSafe));
-        encoded.append('\n');
-        CliContext::writeBytes(encoded);
+        encodeStream(file, parser.isSet(urlSafe));
         return 0;
     }
     if (action == QLatin1String("decode")) {
-        const std::optional<QByteArray> bytes = Base64Tools::decodeBytes(CliContext::readInput(file));
-        if (!bytes)
-            throw ToolException(QStringLiteral("Input is not valid Base64."));
-        CliContext::writeBytes(*bytes);
+        decodeStream(file);
         return 0;
     }
     throw ToolException(QStringLiteral("Unknown action \"%1\": use encode or decode.").arg(action));

@@ -5,9 +5,35 @@
 #include "core/hash_tools/HashTools.h"
 
 #include <QCommandLineParser>
+#include <QFile>
+
+#include <memory>
+#include <vector>
 
 namespace dexaro::cli {
 namespace {
+
+// Feeds the file (or standard input) through the hashes a megabyte at a time,
+// so a large file is never held in memory whole.
+void hashStream(const QString &file, std::vector<std::unique_ptr<QCryptographicHash>> &hashes)
+{
+    QFile input;
+    const bool standardInput = file.isEmpty() || file == QLatin1String("-");
+    const bool opened = standardInput ? input.open(stdin, QIODevice::ReadOnly)
+                                      : (input.setFileName(file), input.open(QIODevice::ReadOnly));
+    if (!opened)
+        throw ToolException(QStringLiteral("Could not read %1: %2").arg(file, input.errorString()));
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = input.read(buffer.data(), buffer.size());
+        if (read < 0)
+            throw ToolException(QStringLiteral("Could not read %1: %2").arg(file, input.errorString()));
+        if (read == 0)
+            break;
+        for (auto &hash : hashes)
+            hash->addData(QByteArrayView(buffer.constData(), read));
+    }
+}
 
 int run(CliContext &context)
 {
@@ -24,21 +50,26 @@ int run(CliContext &context)
     if (parser.positionalArguments().size() > 1)
         throw ToolException(QStringLiteral("Give at most one file. Run dexaro-cli hash --help."));
 
-    const QByteArray bytes = CliContext::readInput(parser.positionalArguments().value(0));
+    QList<HashTools::Algorithm> chosen = HashTools::algorithms();
     if (parser.isSet(algorithm)) {
         const QString wanted = parser.value(algorithm).toUpper().remove(QLatin1Char('-'));
-        for (const HashTools::Algorithm &candidate : HashTools::algorithms()) {
-            if (QString(candidate.name).remove(QLatin1Char('-')) == wanted) {
-                CliContext::writeLine(
-                    QString::fromLatin1(QCryptographicHash::hash(bytes, candidate.algorithm).toHex()));
-                return 0;
-            }
-        }
-        throw ToolException(QStringLiteral("Unknown algorithm \"%1\": use md5, sha1, sha256 or sha512.")
-                                .arg(parser.value(algorithm)));
+        chosen.removeIf([&](const HashTools::Algorithm &candidate) {
+            return QString(candidate.name).remove(QLatin1Char('-')) != wanted;
+        });
+        if (chosen.isEmpty())
+            throw ToolException(QStringLiteral("Unknown algorithm \"%1\": use md5, sha1, sha256 or sha512.")
+                                    .arg(parser.value(algorithm)));
     }
-    for (const NamedDigest &digest : HashTools::digestsOfBytes(bytes))
-        CliContext::writeLine(QStringLiteral("%1%2").arg(digest.algorithm, -9).arg(digest.hex));
+    std::vector<std::unique_ptr<QCryptographicHash>> hashes;
+    for (const HashTools::Algorithm &candidate : chosen)
+        hashes.push_back(std::make_unique<QCryptographicHash>(candidate.algorithm));
+    hashStream(parser.positionalArguments().value(0), hashes);
+
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+        const QString hex = QString::fromLatin1(hashes[size_t(i)]->result().toHex());
+        CliContext::writeLine(chosen.size() == 1 ? hex
+                                                 : QStringLiteral("%1%2").arg(chosen[i].name, -9).arg(hex));
+    }
     return 0;
 }
 

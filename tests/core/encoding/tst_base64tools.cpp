@@ -22,6 +22,8 @@ private slots:
     void decodeTextReportsFailures_data();
     void decodeTextReportsFailures();
     void decodeTextKeepsByteOrderMark();
+    void streamDecoderMatchesWholeDecoding_data();
+    void streamDecoderMatchesWholeDecoding();
 };
 
 void TestBase64Tools::encodesRfc4648Vectors_data()
@@ -174,6 +176,48 @@ void TestBase64Tools::decodeTextKeepsByteOrderMark()
     QCOMPARE(Base64Tools::decodeText(QString()), QString());
     const QString sample = u"Hello, Dexaro! Ünïcödé and emoji 🚀 work too."_qs;
     QCOMPARE(Base64Tools::decodeText(Base64Tools::encodeText(sample)), sample);
+}
+
+void TestBase64Tools::streamDecoderMatchesWholeDecoding_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("wrapped lines") << QByteArray("Zm9v\nYmFy\nYmF6\nZm9vYg==\n");
+    QTest::newRow("no padding") << QByteArray("aGVsbG8gd29ybGQ");
+    QTest::newRow("url-safe") << QByteArray("-_8-_8-_8");
+    QTest::newRow("data uri") << QByteArray("data:text/plain;base64,aGVsbG8gd29ybGQ=");
+    QTest::newRow("short") << QByteArray("aGk");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("padding in the middle") << QByteArray("aGk=aGk=");
+    QTest::newRow("bad character late") << QByteArray("aGVsbG8gd29ybGQh*GVsbG8=");
+    QTest::newRow("length 4k+1") << QByteArray("aGVsbG8gd");
+    QTest::newRow("data without comma") << QByteArray("data:aGVsbG8gd29ybGQ");
+    QTest::newRow("non-ascii byte") << QByteArray("aGVs\xc3\xa9" "bG8=");
+}
+
+void TestBase64Tools::streamDecoderMatchesWholeDecoding()
+{
+    // Every split into two pieces, and byte-by-byte, must agree with decodeBytes.
+    QFETCH(QByteArray, input);
+    const std::optional<QByteArray> whole = Base64Tools::decodeBytes(input);
+    const auto decodeInPieces = [](const QList<QByteArrayView> &pieces) -> std::optional<QByteArray> {
+        Base64StreamDecoder decoder;
+        QByteArray bytes;
+        for (const QByteArrayView piece : pieces) {
+            const std::optional<QByteArray> part = decoder.feed(piece);
+            if (!part)
+                return std::nullopt;
+            bytes += *part;
+        }
+        const std::optional<QByteArray> last = decoder.finish();
+        return last ? std::optional<QByteArray>(bytes + *last) : std::nullopt;
+    };
+    for (qsizetype split = 0; split <= input.size(); ++split)
+        QCOMPARE(decodeInPieces({QByteArrayView(input).first(split), QByteArrayView(input).sliced(split)}),
+                 whole);
+    QList<QByteArrayView> single;
+    for (qsizetype i = 0; i < input.size(); ++i)
+        single.append(QByteArrayView(input).sliced(i, 1));
+    QCOMPARE(decodeInPieces(single), whole);
 }
 
 QTEST_APPLESS_MAIN(TestBase64Tools)
