@@ -77,20 +77,20 @@ std::set<int> alwaysSet(const Node &node)
     return result;
 }
 
-bool isAnchoredAtStart(const Node &node, bool multiline)
+bool isAnchoredAtStart(const Node &node)
 {
     switch (node.kind) {
     case Node::Kind::assertion:
-        return node.assertion == AssertionKind::inputStart && !multiline;
+        return node.assertion == AssertionKind::inputStart;
     case Node::Kind::sequence:
-        return !node.children.empty() && isAnchoredAtStart(*node.children.front(), multiline);
+        return !node.children.empty() && isAnchoredAtStart(*node.children.front());
     case Node::Kind::alternation:
         for (const auto &child : node.children)
-            if (!isAnchoredAtStart(*child, multiline))
+            if (!isAnchoredAtStart(*child))
                 return false;
         return true;
     case Node::Kind::group:
-        return isAnchoredAtStart(*node.children.front(), multiline);
+        return isAnchoredAtStart(*node.children.front());
     default:
         return false;
     }
@@ -145,7 +145,10 @@ public:
         const FirstUnits first = firstUnits(*m_pattern.root);
         if (!first.anyUnit && !first.nullable)
             m_program.firstUnits = first.bits;
-        m_program.anchoredAtStart = isAnchoredAtStart(*m_pattern.root, m_program.multiline);
+        const bool anchored = isAnchoredAtStart(*m_pattern.root);
+        m_program.anchoredAtStart = anchored && !m_program.multiline;
+        m_program.anchoredAtLineStart = anchored && m_program.multiline;
+        findNextUnits();
     }
 
 private:
@@ -330,6 +333,24 @@ private:
         tail.d = headIndex;
         add(tail);
         at(headIndex).d = here();
+    }
+
+    // A greedy one-character repeat followed (through instructions that
+    // consume nothing and never branch) by a literal learns that literal.
+    void findNextUnits()
+    {
+        std::vector<Instruction> &code = m_program.code;
+        for (size_t i = 0; i < code.size(); ++i) {
+            Instruction &repeat = code[i];
+            if (repeat.op != Op::repeatOne || !repeat.greedy || repeat.backward)
+                continue;
+            size_t j = i + 2;
+            while (j < code.size() && (code[j].op == Op::groupOpen || code[j].op == Op::groupClose ||
+                                       code[j].op == Op::assertion || code[j].op == Op::clearCaptures))
+                ++j;
+            if (j < code.size() && code[j].op == Op::character && !code[j].backward && code[j].ch < 0xD800)
+                repeat.nextUnit = static_cast<std::int32_t>(code[j].ch);
+        }
     }
 
     FirstUnits firstUnits(const Node &node)

@@ -68,6 +68,16 @@ public:
         for (std::int32_t s = start; s <= m_length;) {
             if (m_program.anchoredAtStart && s > 0)
                 return false;
+            if (m_program.anchoredAtLineStart && s > 0 && !isLineTerminator(m_text[s - 1])) {
+                const std::int32_t from = s;
+                while (s < m_length && !isLineTerminator(m_text[s]))
+                    ++s;
+                poll(static_cast<std::uint32_t>(s - from) / 64);
+                if (s >= m_length)
+                    return false;
+                ++s;
+                continue;
+            }
             if (!first.empty()) {
                 const std::int32_t from = s;
                 while (s < m_length && !((first[m_text[s] >> 6] >> (m_text[s] & 63)) & 1))
@@ -80,7 +90,8 @@ public:
                     continue;
                 }
             }
-            if (run(s)) {
+            const Instruction &entry = m_program.code.front();
+            if ((entry.op != Op::assertion || assertion(entry.assertion, s)) && run(s)) {
                 out.assign(m_captures.begin(), m_captures.end());
                 return true;
             }
@@ -419,8 +430,24 @@ private:
                 break;
             case Entry::greedyRepeat: {
                 const Instruction &in = m_program.code[static_cast<size_t>(e.pc)];
-                pos = unread(e.pos, in.backward);
+                std::int32_t p = e.pos;
+                std::uint32_t skipped = 0;
+                bool found = false;
+                for (;;) {
+                    p = unread(p, in.backward);
+                    if (in.nextUnit < 0 || (p < m_length && m_text[p] == in.nextUnit)) {
+                        found = true;
+                        break;
+                    }
+                    ++skipped;
+                    if (p == e.extra)
+                        break;
+                }
+                poll(skipped / 16);
+                if (!found)
+                    break; // no position left where the rest could match
                 pc = e.pc + 2;
+                pos = p;
                 if (pos == e.extra)
                     m_stack.pop_back();
                 else

@@ -40,6 +40,9 @@ struct Instruction
     AssertionKind assertion = AssertionKind::inputStart;
     std::int32_t a = 0, b = 0, c = 0, d = 0;
     char32_t ch = 0;
+    // repeatOne: the unit the input must hold right after the repeat, or -1
+    // (lets backtracking skip positions that cannot go on).
+    std::int32_t nextUnit = -1;
 };
 
 struct Program
@@ -55,7 +58,8 @@ struct Program
     // Start positions worth trying: a bitmap over UTF-16 units, or empty when
     // any unit may begin a match.
     std::vector<std::uint64_t> firstUnits;
-    bool anchoredAtStart = false; // every match starts at 0
+    bool anchoredAtStart = false;     // every match starts at 0
+    bool anchoredAtLineStart = false; // every match starts at 0 or after a line terminator
 };
 
 Program compileProgram(Pattern pattern, bool ignoreCase, bool multiline, bool dotAll, bool unicode);
