@@ -1,0 +1,226 @@
+#include "ui/json_views/JsonDiffView.h"
+
+#include "core/json/JsonTools.h"
+#include "ui/json_views/DiffList.h"
+#include "ui/kit/Kit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace dexaro {
+
+QString JsonDiffView::originalSample()
+{
+    return QStringLiteral(R"({
+  "name": "Dexaro",
+  "version": 1,
+  "tools": ["json", "hash"],
+  "users": [
+    {"id": 1, "name": "Mira", "role": "admin"},
+    {"id": 2, "name": "Tomas", "role": "dev"},
+    {"id": 3, "name": "Nadia", "role": "dev"}
+  ],
+  "settings": {"theme": "light"}
+})");
+}
+
+QString JsonDiffView::modifiedSample()
+{
+    return QStringLiteral(R"({
+  "name": "Dexaro",
+  "version": 2,
+  "tools": ["json", "hash", "sql"],
+  "users": [
+    {"id": 3, "name": "Nadia", "role": "admin"},
+    {"id": 1, "name": "Mira", "role": "admin"},
+    {"id": 4, "name": "Oren", "role": "dev"}
+  ],
+  "settings": {"theme": "dark", "zoom": 110}
+})");
+}
+
+namespace {
+
+JsonValuePtr parseSide(const QString &side, const QString &text)
+{
+    try {
+        return JsonTools::parse(text);
+    } catch (const ToolException &e) {
+        throw ToolException(side + QStringLiteral(": ") + e.message());
+    }
+}
+
+} // namespace
+
+QList<JsonDifference> JsonDiffView::diffTask(const QString &left, const QString &right, ArrayMatch mode,
+                                             const QString &keyName)
+{
+    const JsonValuePtr original = parseSide(QStringLiteral("Original"), left);
+    const JsonValuePtr modified = parseSide(QStringLiteral("Modified"), right);
+    return JsonTools::diff(*original, *modified, mode, keyName);
+}
+
+JsonDiffView::JsonDiffView(QWidget *parent)
+    : QWidget(parent)
+    , m_left(new TextController(this))
+    , m_right(new TextController(this))
+{
+    auto *split = new AdaptiveSplit(this);
+    split->addWidget(new InputPane(QStringLiteral("Original"), m_left, originalSample()));
+    split->addWidget(new InputPane(QStringLiteral("Modified"), m_right, modifiedSample()));
+
+    auto *options = new ControlBar(this);
+    auto *arraysLabel = new QLabel(QStringLiteral("Arrays"), options);
+    kitstyle::followTheme(arraysLabel, [arraysLabel] {
+        arraysLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kitstyle::css(Palette::current().muted)));
+    });
+    options->addControl(arraysLabel);
+    m_modeChoice = Segmented::of<ArrayMatch>(
+        {ArrayMatch::byIndex, ArrayMatch::ignoreOrder, ArrayMatch::byKey}, arrayMatchLabel, m_mode,
+        [this](const ArrayMatch &mode) {
+            m_mode = mode;
+            rebuild();
+        },
+        options);
+    m_modeChoice->setObjectName(QStringLiteral("arrayMode"));
+    options->addControl(m_modeChoice);
+    m_keyField = new ValueField(QStringLiteral("Key, e.g. id"), options);
+    m_keyField->setObjectName(QStringLiteral("keyField"));
+    m_keyField->setText(QStringLiteral("id"));
+    m_keyField->setFixedWidth(140);
+    options->addControl(m_keyField);
+    connect(m_keyField, &ValueField::textChanged, this, [this] {
+        if (m_mode == ArrayMatch::byKey)
+            rebuild();
+    });
+
+    m_live = new LiveCompute<QList<JsonDifference>>(
+        [this] {
+            return QStringList{m_left->text(), m_right->text()};
+        },
+        {}, this);
+    m_live->setIsEmpty(
+        [](const QStringList &inputs) { return inputs.value(0).isEmpty() || inputs.value(1).isEmpty(); });
+    m_live->listen(m_left, &TextController::textChanged);
+    m_live->listen(m_right, &TextController::textChanged);
+
+    // Results: one of the hint, the spinner, the banner or the summary and list.
+    auto *results = new QWidget(this);
+    auto *resultsLayout = new QVBoxLayout(results);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    m_emptyHint = new Hint(QStringLiteral("Enter JSON on both sides to compare."), results);
+    m_emptyHint->setAlignment(Qt::AlignCenter);
+    m_comparing = new QWidget(results);
+    auto *comparingLayout = new QHBoxLayout(m_comparing);
+    comparingLayout->setContentsMargins(4, 0, 0, 0);
+    comparingLayout->addWidget(new SmallSpinner(m_comparing));
+    comparingLayout->addWidget(new Hint(QStringLiteral("Comparing…"), m_comparing));
+    comparingLayout->addStretch();
+    m_banner = new StatusBanner(QString(), true, results);
+    m_resultRow = new QWidget(results);
+    auto *rowLayout = new QHBoxLayout(m_resultRow);
+    rowLayout->setContentsMargins(4, 0, 0, 0);
+    m_summary = new QLabel(m_resultRow);
+    m_summary->setObjectName(QStringLiteral("summary"));
+    m_summary->setTextFormat(Qt::RichText);
+    m_copy = new CopyButton(QStringLiteral("Copy"), m_resultRow);
+    rowLayout->addWidget(m_summary, 1);
+    rowLayout->addWidget(m_copy);
+    m_list = new DiffList;
+    m_list->setObjectName(QStringLiteral("differences"));
+    m_listPanel = new OutlinedBox(m_list, 8, 0, results);
+    resultsLayout->addWidget(m_emptyHint, 1);
+    resultsLayout->addWidget(m_comparing);
+    resultsLayout->addWidget(m_banner);
+    resultsLayout->addWidget(m_resultRow);
+    resultsLayout->addWidget(m_listPanel, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(split, 3);
+    layout->addWidget(options);
+    layout->addWidget(results, 2);
+
+    connect(m_live, &LiveComputeBase::resultChanged, this, &JsonDiffView::apply);
+    kitstyle::followTheme(this, [this] { apply(); });
+    rebuild();
+}
+
+QString JsonDiffView::keyName() const
+{
+    const QString key = m_keyField->text().trimmed();
+    return key.isEmpty() ? QStringLiteral("id") : key;
+}
+
+void JsonDiffView::rebuild()
+{
+    m_keyField->setVisible(m_mode == ArrayMatch::byKey);
+    const ArrayMatch mode = m_mode;
+    const QString key = keyName();
+    QVariantList dependencies{int(mode)};
+    if (mode == ArrayMatch::byKey)
+        dependencies.append(key);
+    m_live->setCompute(
+        [mode, key](const QStringList &inputs) {
+            return diffTask(inputs.value(0), inputs.value(1), mode, key);
+        },
+        dependencies);
+    apply();
+}
+
+void JsonDiffView::apply()
+{
+    const LiveResult<QList<JsonDifference>> &result = m_live->result();
+    const bool empty = m_left->text().isEmpty() || m_right->text().isEmpty();
+    const bool failed = !empty && result.showsError();
+    const bool equivalent = !empty && !result.busy && result.value && result.value->isEmpty();
+    const bool listed = !empty && !result.busy && result.value && !result.value->isEmpty();
+    m_emptyHint->setVisible(empty);
+    m_comparing->setVisible(!empty && result.busy);
+    m_banner->setVisible(failed || equivalent);
+    if (failed)
+        m_banner->setMessage(*result.error, true);
+    else if (equivalent)
+        m_banner->setMessage(QStringLiteral("The documents are equivalent"), false);
+    m_resultRow->setVisible(listed);
+    m_listPanel->setVisible(listed);
+    if (!listed)
+        return;
+
+    const QList<JsonDifference> &differences = *result.value;
+    if (m_list->differences() != differences)
+        m_list->setDifferences(differences);
+    m_copy->setCopyText(plainText(differences));
+    const Palette &palette = Palette::current();
+    const QFont title = kitstyle::smallTitle(this);
+    QString summary = QStringLiteral("<span style=\"font-weight:600; color:%1;\">%2 difference%3</span>")
+                          .arg(palette.text.name())
+                          .arg(differences.size())
+                          .arg(differences.size() == 1 ? QString() : QStringLiteral("s"));
+    for (DiffKind kind : {DiffKind::added, DiffKind::removed, DiffKind::changed}) {
+        const qsizetype count = std::count_if(differences.begin(), differences.end(),
+                                              [kind](const JsonDifference &d) { return d.kind == kind; });
+        if (count == 0)
+            continue;
+        summary +=
+            QStringLiteral("&nbsp;&nbsp;&nbsp;<span style=\"color:%1; font-size:small;\">%2%3 %4</span>")
+                .arg(diffKindColor(kind).name(), diffKindSymbol(kind))
+                .arg(count)
+                .arg(diffKindName(kind));
+    }
+    m_summary->setFont(title);
+    m_summary->setText(summary);
+}
+
+QMap<QString, SavableField> JsonDiffView::savableFields()
+{
+    return {{QStringLiteral("original"), m_left->savable()},
+            {QStringLiteral("modified"), m_right->savable()}};
+}
+
+static const ToolPageRegistration registration(Tool::jsonDiff,
+                                               [](QWidget *parent) { return new JsonDiffView(parent); });
+
+} // namespace dexaro

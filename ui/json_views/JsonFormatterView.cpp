@@ -1,0 +1,88 @@
+#include "ui/json_views/JsonFormatterView.h"
+
+#include "core/json/JsonSyntax.h"
+#include "core/json/JsonTools.h"
+#include "ui/json_views/JsonSamples.h"
+#include "ui/kit/Kit.h"
+
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace dexaro {
+
+namespace {
+
+// The empty indent means "Minify".
+TransformView::Transform formatter(const QString &indent)
+{
+    if (indent.isEmpty())
+        return [](const QString &text) { return JsonTools::minify(text); };
+    return [indent](const QString &text) { return JsonTools::format(text, indent); };
+}
+
+SaveTarget saveTargetFor(const QString &indent)
+{
+    return SaveTarget{indent.isEmpty() ? QStringLiteral("minified") : QStringLiteral("formatted"),
+                      QStringLiteral("json")};
+}
+
+} // namespace
+
+QString JsonFormatterView::minifySavings(const QString &input, const QString &output)
+{
+    const double ratio = input.isEmpty() ? 0.0 : double(output.size()) / double(input.size());
+    const long percent = std::lround((1.0 - ratio) * 100.0);
+    return byteCount(input.size()) + QStringLiteral(" → ") + byteCount(output.size()) + QStringLiteral(" (") +
+           QString::number(percent) + QStringLiteral("% smaller)");
+}
+
+JsonFormatterView::JsonFormatterView(QWidget *parent)
+    : QWidget(parent)
+    , m_input(new TextController(this))
+{
+    m_view = new TransformView(m_input, formatter(m_indent),
+                               {.inputTitle = QStringLiteral("Input"),
+                                .outputTitle = QStringLiteral("Output"),
+                                .sample = jsonsamples::document(),
+                                .saveTarget = saveTargetFor(m_indent),
+                                .tokenizer = [](const QString &text) { return JsonSyntax::tokenize(text); },
+                                // Shown on the UI thread only, so it may read the current choice.
+                                .savings =
+                                    [this](const QString &input, const QString &output) {
+                                        return m_indent.isEmpty() ? minifySavings(input, output) : QString();
+                                    }},
+                               this);
+    const QStringList indents{QStringLiteral("  "), QStringLiteral("    "), QStringLiteral("\t"), QString()};
+    const QStringList labels{QStringLiteral("2 spaces"), QStringLiteral("4 spaces"), QStringLiteral("Tab"),
+                             QStringLiteral("Minify")};
+    m_indentChoice = Segmented::of<QString>(
+        indents, [&](const QString &indent) { return labels.at(indents.indexOf(indent)); }, m_indent,
+        [this](const QString &indent) {
+            m_indent = indent;
+            rebuild();
+        },
+        this);
+    m_indentChoice->setObjectName(QStringLiteral("indentChoice"));
+    m_view->addControl(m_indentChoice);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+}
+
+void JsonFormatterView::rebuild()
+{
+    m_view->outputPane()->setSaveTarget(saveTargetFor(m_indent));
+    m_view->setTransform(formatter(m_indent), {m_indent});
+}
+
+QMap<QString, SavableField> JsonFormatterView::savableFields()
+{
+    return {{QStringLiteral("input"), m_input->savable()}};
+}
+
+static const ToolPageRegistration registration(Tool::jsonFormatter,
+                                               [](QWidget *parent) { return new JsonFormatterView(parent); });
+
+} // namespace dexaro

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/pages/ToolPage.h"
+
+#include <QWidget>
+
+namespace dexaro {
+
+class Segmented;
+class TextController;
+class TransformView;
+
+// Pretty-prints JSON with two spaces, four spaces or a tab, or minifies it.
+class JsonFormatterView : public QWidget, public SavableInputs
+{
+    Q_OBJECT
+public:
+    explicit JsonFormatterView(QWidget *parent = nullptr);
+
+    QMap<QString, SavableField> savableFields() override;
+
+    TransformView *transformView() const { return m_view; }
+    Segmented *indentChoice() const { return m_indentChoice; }
+
+    // "93 bytes → 60 bytes (35% smaller)": lengths in UTF-16 code units.
+    static QString minifySavings(const QString &input, const QString &output);
+
+private:
+    void rebuild();
+
+    TextController *m_input;
+    TransformView *m_view;
+    Segmented *m_indentChoice;
+    QString m_indent = QStringLiteral("  ");
+};
+
+} // namespace dexaro

@@ -1,0 +1,116 @@
+#include "ui/json_views/JsonToXlsxView.h"
+
+#include "core/xlsx/XlsxWriter.h"
+#include "ui/kit/Kit.h"
+
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace dexaro {
+
+QString JsonToXlsxView::sample()
+{
+    return QStringLiteral(R"([{"id":1,"name":"Mira","address":{"city":"London"}},)"
+                          R"({"id":2,"name":"Tomas","address":{"city":"Portland"}}])");
+}
+
+JsonToXlsxView::JsonToXlsxView(QWidget *parent)
+    : QWidget(parent)
+    , m_input(new TextController(this))
+{
+    auto *pane = new InputPane(QStringLiteral("JSON (object or array of objects)"), m_input, sample(), this);
+    m_live = new LiveCompute<XlsxTable>(
+        [this] { return QStringList{m_input->text()}; },
+        firstInput([](const QString &text) { return XlsxWriter::table(text); }), this);
+    m_live->listen(m_input, &TextController::textChanged);
+
+    auto *line = new QWidget(this);
+    auto *lineLayout = new QHBoxLayout(line);
+    lineLayout->setContentsMargins(4, 0, 0, 0);
+    m_spinner = new SmallSpinner(line);
+    m_tableHint = new Hint(QString(), line);
+    m_tableHint->setObjectName(QStringLiteral("tableHint"));
+    m_tableHint->setWordWrap(true);
+    m_download =
+        new KitButton(QStringLiteral("Download XLSX"), char16_t(0xF090), KitButton::Look::iconText, line);
+    m_download->setObjectName(QStringLiteral("downloadXlsx"));
+    lineLayout->addWidget(m_spinner);
+    lineLayout->addWidget(m_tableHint, 1);
+    lineLayout->addWidget(m_download);
+    m_banner = new StatusBanner(QString(), true, this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pane, 1);
+    layout->addWidget(line);
+    layout->addWidget(m_banner);
+
+    connect(m_download, &KitButton::clicked, this, &JsonToXlsxView::download);
+    connect(m_live, &LiveComputeBase::resultChanged, this, &JsonToXlsxView::apply);
+    apply();
+}
+
+void JsonToXlsxView::apply()
+{
+    const LiveResult<XlsxTable> &result = m_live->result();
+    m_spinner->setVisible(result.busy || m_downloading);
+    const bool hasTable = result.value && !result.showsError() && !m_input->text().isEmpty();
+    if (hasTable) {
+        const XlsxTable &table = *result.value;
+        m_tableHint->setText(QStringLiteral("%1 rows · %2 columns: %3")
+                                 .arg(table.rows.size())
+                                 .arg(table.headers.size())
+                                 .arg(table.headers.join(QStringLiteral(", "))));
+    } else {
+        m_tableHint->setText(QString());
+    }
+    m_download->setEnabled(hasTable && !m_downloading);
+    std::optional<QString> error;
+    if (result.showsError() && !m_input->text().isEmpty())
+        error = result.error;
+    else if (m_downloadError)
+        error = m_downloadError;
+    m_banner->setVisible(error.has_value());
+    if (error)
+        m_banner->setMessage(*error, true);
+}
+
+void JsonToXlsxView::download()
+{
+    if (m_downloading)
+        return;
+    m_downloading = true;
+    const int generation = ++m_downloadGeneration;
+    auto *watcher = new QFutureWatcher<QByteArray>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != m_downloadGeneration)
+            return;
+        m_downloading = false;
+        try {
+            const QByteArray workbook = watcher->result();
+            if (isVisible())
+                m_downloadError = files::saveBytes(
+                    this, workbook, QStringLiteral("xlsx"),
+                    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"),
+                    QStringLiteral("data"));
+        } catch (...) {
+            m_downloadError = errorMessage(unwrapTaskFailure(std::current_exception()));
+        }
+        apply();
+    });
+    watcher->setFuture(runInBackground(
+        [](const QStringList &inputs) { return XlsxWriter::xlsx(inputs.value(0)); }, {m_input->text()}));
+    apply();
+}
+
+QMap<QString, SavableField> JsonToXlsxView::savableFields()
+{
+    return {{QStringLiteral("input"), m_input->savable()}};
+}
+
+static const ToolPageRegistration registration(Tool::jsonToXlsx,
+                                               [](QWidget *parent) { return new JsonToXlsxView(parent); });
+
+} // namespace dexaro

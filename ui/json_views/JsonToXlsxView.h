@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/pages/ToolPage.h"
+#include "core/xlsx/XlsxTable.h"
+
+#include <QWidget>
+
+#include <optional>
+
+namespace dexaro {
+
+class Hint;
+class InputPane;
+class KitButton;
+class SmallSpinner;
+class StatusBanner;
+class TextController;
+template <typename T> class LiveCompute;
+
+// Previews a JSON object or array of objects as a table and saves it as an
+// Excel workbook built on a worker thread.
+class JsonToXlsxView : public QWidget, public SavableInputs
+{
+    Q_OBJECT
+public:
+    explicit JsonToXlsxView(QWidget *parent = nullptr);
+
+    QMap<QString, SavableField> savableFields() override;
+
+    static QString sample();
+
+    TextController *input() const { return m_input; }
+    LiveCompute<XlsxTable> *live() const { return m_live; }
+    Hint *tableHint() const { return m_tableHint; }
+    KitButton *downloadButton() const { return m_download; }
+    StatusBanner *banner() const { return m_banner; }
+    bool isDownloading() const { return m_downloading; }
+
+public slots:
+    void download();
+
+private:
+    void apply();
+
+    TextController *m_input;
+    LiveCompute<XlsxTable> *m_live;
+    SmallSpinner *m_spinner;
+    Hint *m_tableHint;
+    KitButton *m_download;
+    StatusBanner *m_banner;
+    std::optional<QString> m_downloadError;
+    bool m_downloading = false;
+    int m_downloadGeneration = 0;
+};
+
+} // namespace dexaro

@@ -1,0 +1,65 @@
+#include "ui/json_views/JsonValidatorView.h"
+
+#include "core/json/JsonVerdict.h"
+#include "ui/json_views/JsonSamples.h"
+#include "ui/kit/Kit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace dexaro {
+
+JsonValidatorView::JsonValidatorView(QWidget *parent)
+    : QWidget(parent)
+    , m_input(new TextController(this))
+{
+    m_pane = new InputPane(QStringLiteral("JSON"), m_input, jsonsamples::document(), this);
+    m_live =
+        new LiveCompute<QString>([this] { return QStringList{m_input->text()}; },
+                                 firstInput([](const QString &text) { return jsonVerdict(text); }), this);
+    m_live->listen(m_input, &TextController::textChanged);
+
+    m_checking = new QWidget(this);
+    m_checking->setObjectName(QStringLiteral("checking"));
+    auto *checkingLayout = new QHBoxLayout(m_checking);
+    checkingLayout->setContentsMargins(4, 0, 0, 0);
+    checkingLayout->addWidget(new SmallSpinner(m_checking));
+    checkingLayout->addWidget(new Hint(QStringLiteral("Checking…"), m_checking));
+    checkingLayout->addStretch();
+    m_banner = new StatusBanner(QString(), false, this);
+    m_banner->setObjectName(QStringLiteral("verdict"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pane, 1);
+    layout->addWidget(m_checking);
+    layout->addWidget(m_banner);
+    connect(m_live, &LiveComputeBase::resultChanged, this, &JsonValidatorView::apply);
+    apply();
+}
+
+void JsonValidatorView::apply()
+{
+    const LiveResult<QString> &result = m_live->result();
+    m_checking->setVisible(result.busy);
+    if (result.busy || result.isEmpty()) {
+        m_banner->hide();
+    } else if (result.error) {
+        m_banner->setMessage(*result.error, true);
+        m_banner->show();
+    } else {
+        m_banner->setMessage(*result.value, false);
+        m_banner->show();
+    }
+}
+
+QMap<QString, SavableField> JsonValidatorView::savableFields()
+{
+    return {{QStringLiteral("input"), m_input->savable()}};
+}
+
+static const ToolPageRegistration registration(Tool::jsonValidator,
+                                               [](QWidget *parent) { return new JsonValidatorView(parent); });
+
+} // namespace dexaro
