@@ -53,55 +53,63 @@ QString XlsxWriter::xmlEscape(QStringView text)
 
 QByteArray XlsxWriter::sheet(const XlsxTable &table)
 {
-    QString xml;
-    xml.reserve(256 + table.rows.size() * table.headers.size() * 24);
-    xml += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                         "<sheetData>");
-    QStringList columns;
+    // Written straight as UTF-8 into one buffer.
+    QByteArray xml;
+    xml.reserve(256 + table.rows.size() * table.headers.size() * 32);
+    xml += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    QList<QByteArray> columns;
     columns.reserve(table.headers.size());
     for (qsizetype i = 0; i < table.headers.size(); ++i)
-        columns.append(columnName(i));
+        columns.append(columnName(i).toLatin1());
 
-    auto textCell = [&](const QString &reference, const QString &text) {
+    QByteArray row;
+    auto reference = [&](qsizetype column) { return columns[column] + row; };
+    auto textCell = [&](qsizetype column, const QString &text) {
         if (text.size() > maxCellLength)
-            throw ToolException(
-                QStringLiteral("Cell %1 has more than Excel's limit of 32,767 characters.").arg(reference));
-        xml += QLatin1String("<c r=\"") + reference +
-               QLatin1String("\" t=\"inlineStr\"><is><t xml:space=\"preserve\">") + xmlEscape(text) +
-               QLatin1String("</t></is></c>");
+            throw ToolException(QStringLiteral("Cell %1 has more than Excel's limit of 32,767 characters.")
+                                    .arg(QString::fromLatin1(reference(column))));
+        xml += "<c r=\"";
+        xml += columns[column];
+        xml += row;
+        xml += "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+        xml += xmlEscape(text).toUtf8();
+        xml += "</t></is></c>";
     };
 
-    auto writeRow = [&](qsizetype number, auto &&writeCells) {
-        const QString row = QString::number(number);
-        xml += QLatin1String("<row r=\"") + row + QLatin1String("\">");
-        writeCells(row);
-        xml += QLatin1String("</row>");
-    };
-
-    writeRow(1, [&](const QString &row) {
-        for (qsizetype i = 0; i < table.headers.size(); ++i)
-            textCell(columns[i] + row, table.headers[i]);
-    });
-    for (qsizetype k = 0; k < table.rows.size(); ++k) {
-        writeRow(k + 2, [&](const QString &row) {
+    for (qsizetype k = -1; k < table.rows.size(); ++k) {
+        row = QByteArray::number(k + 2);
+        xml += "<row r=\"";
+        xml += row;
+        xml += "\">";
+        if (k < 0) {
+            for (qsizetype i = 0; i < table.headers.size(); ++i)
+                textCell(i, table.headers[i]);
+        } else {
             const QList<XlsxCell> &cells = table.rows[k];
             for (qsizetype i = 0; i < cells.size(); ++i) {
                 const XlsxCell &cell = cells[i];
                 if (const auto *text = std::get_if<XlsxText>(&cell)) {
-                    textCell(columns[i] + row, text->text);
+                    textCell(i, text->text);
                 } else if (const auto *number = std::get_if<XlsxNumber>(&cell)) {
-                    xml += QLatin1String("<c r=\"") + columns[i] + row + QLatin1String("\"><v>") +
-                           number->text + QLatin1String("</v></c>");
+                    xml += "<c r=\"";
+                    xml += columns[i];
+                    xml += row;
+                    xml += "\"><v>";
+                    xml += number->text.toLatin1();
+                    xml += "</v></c>";
                 } else if (const bool *flag = std::get_if<bool>(&cell)) {
-                    xml += QLatin1String("<c r=\"") + columns[i] + row + QLatin1String("\" t=\"b\"><v>") +
-                           QLatin1Char(*flag ? '1' : '0') + QLatin1String("</v></c>");
+                    xml += "<c r=\"";
+                    xml += columns[i];
+                    xml += row;
+                    xml += *flag ? "\" t=\"b\"><v>1</v></c>" : "\" t=\"b\"><v>0</v></c>";
                 }
             }
-        });
+        }
+        xml += "</row>";
     }
-    xml += QLatin1String("</sheetData></worksheet>");
-    return xml.toUtf8();
+    xml += "</sheetData></worksheet>";
+    return xml;
 }
 
 QByteArray XlsxWriter::xlsx(const QString &json)

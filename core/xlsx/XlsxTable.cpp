@@ -8,7 +8,9 @@ namespace dexaro {
 
 namespace {
 
-using RowMap = QHash<QString, XlsxCell>;
+// One row's cells by column position; cells of later columns are appended
+// as the columns are met.
+using RowCells = QList<XlsxCell>;
 
 // Long digit strings lose precision as spreadsheet numbers, so they stay text.
 bool tooPreciseForNumber(QStringView text)
@@ -46,7 +48,7 @@ XlsxCell cellOf(const JsonValue &value)
 class Flattener
 {
 public:
-    void flatten(const JsonValue &value, const QString &prefix, RowMap &row)
+    void flatten(const JsonValue &value, const QString &prefix, RowCells &row)
     {
         // Nested objects are walked with an explicit stack; the parser bounds
         // the depth, but this keeps the worker's stack out of the question.
@@ -67,18 +69,22 @@ public:
                 }
                 continue;
             }
-            const QString column = next.name.isEmpty() ? QStringLiteral("value") : next.name;
-            registerColumn(column);
-            row.insert(column, cellOf(*next.value));
+            const qsizetype column =
+                registerColumn(next.name.isEmpty() ? QStringLiteral("value") : next.name);
+            if (row.size() <= column)
+                row.resize(column + 1);
+            row[column] = cellOf(*next.value); // a later cell for the same column replaces the earlier one
         }
     }
 
-    void registerColumn(const QString &name)
+    qsizetype registerColumn(const QString &name)
     {
-        if (m_positions.contains(name))
-            return;
+        const auto found = m_positions.constFind(name);
+        if (found != m_positions.cend())
+            return *found;
         m_positions.insert(name, m_headers.size());
         m_headers.append(name);
+        return m_headers.size() - 1;
     }
 
     const QStringList &headers() const { return m_headers; }
@@ -106,26 +112,20 @@ XlsxTable XlsxWriter::table(const QString &json)
         throw ToolException(QStringLiteral("Excel sheets are limited to 1,048,575 data rows."));
 
     Flattener flattener;
-    QList<RowMap> rowMaps;
-    rowMaps.reserve(rowValues.size());
+    XlsxTable table;
+    table.rows.reserve(rowValues.size());
     for (const JsonValue *value : rowValues) {
-        RowMap row;
+        RowCells row;
         flattener.flatten(*value, QString(), row);
-        rowMaps.append(std::move(row));
+        table.rows.append(std::move(row));
     }
     if (flattener.headers().size() > maxColumns)
         throw ToolException(QStringLiteral("Excel sheets are limited to 16,384 columns."));
 
-    XlsxTable table;
+    // Every row gets one cell per column, empty where it had no value.
     table.headers = flattener.headers();
-    table.rows.reserve(rowMaps.size());
-    for (const RowMap &map : rowMaps) {
-        QList<XlsxCell> cells;
-        cells.reserve(table.headers.size());
-        for (const QString &header : table.headers)
-            cells.append(map.value(header));
-        table.rows.append(std::move(cells));
-    }
+    for (RowCells &row : table.rows)
+        row.resize(table.headers.size());
     return table;
 }
 
