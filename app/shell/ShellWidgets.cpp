@@ -4,6 +4,8 @@
 #include "app/theme/Palette.h"
 
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace dexaro {
@@ -34,6 +36,24 @@ QToolButton *glyphButton(char16_t glyph, int size, const QString &tooltip, QWidg
     paint();
     QObject::connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, button, paint);
     return button;
+}
+
+void useSlimScrollBar(QScrollArea *area)
+{
+    QScrollBar *bar = area->verticalScrollBar();
+    const auto style = [bar] {
+        QColor handle = Palette::current().muted;
+        handle.setAlpha(90);
+        bar->setStyleSheet(
+            QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }"
+                           "QScrollBar::handle:vertical { background: %1; border-radius: 2px;"
+                           " min-height: 24px; }"
+                           "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                           "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+                .arg(handle.name(QColor::HexArgb)));
+    };
+    style();
+    QObject::connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, bar, style);
 }
 
 } // namespace dexaro

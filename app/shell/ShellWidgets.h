@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QScrollArea;
 class QToolButton;
 
 namespace dexaro {
@@ -19,5 +20,8 @@ protected:
 
 // A flat button showing one icon glyph in the palette's muted colour.
 QToolButton *glyphButton(char16_t glyph, int size, const QString &tooltip, QWidget *parent);
+
+// A slim vertical scroll bar in the palette's colours, kept in step with the theme.
+void useSlimScrollBar(QScrollArea *area);
 
 } // namespace dexaro

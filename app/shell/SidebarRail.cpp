@@ -97,8 +97,11 @@ SidebarRail::SidebarRail(MenuSettings &menu, QWidget *parent)
 void SidebarRail::setSelected(std::optional<Tool> tool)
 {
     m_selected = tool;
-    for (RailItem *item : m_items->findChildren<RailItem *>())
+    for (RailItem *item : m_items->findChildren<RailItem *>()) {
         item->setChecked(item->tool() == tool);
+        if (item->isChecked())
+            m_scroll->ensureWidgetVisible(item, 0, 8);
+    }
 }
 
 RailItem *SidebarRail::item(Tool tool) const

@@ -1,0 +1,328 @@
+#include "app/fields/ToolFields.h"
+#include "app/main/DexaroApp.h"
+#include "app/menu/MenuSettings.h"
+#include "app/pages/ShellHooks.h"
+#include "app/pages/ToolPage.h"
+#include "app/saved_inputs/SavedInputs.h"
+#include "app/settings/AppSettings.h"
+#include "app/shell/NarrowBar.h"
+#include "app/shell/Shell.h"
+#include "app/shell/Sidebar.h"
+#include "app/shell/SidebarEntry.h"
+#include "app/shell/SidebarRail.h"
+#include "app/shell/ToolHeader.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace dexaro;
+
+namespace {
+
+// A page with one savable text field, standing in for the formatter's page.
+class TextPage : public QWidget, public SavableInputs
+{
+public:
+    explicit TextPage(QWidget *parent)
+        : QWidget(parent)
+        , edit(new QPlainTextEdit(this))
+    {
+        edit->setObjectName("testInput");
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(edit);
+    }
+    QMap<QString, SavableField> savableFields() override { return {{"input", SavableField::of(edit)}}; }
+    QPlainTextEdit *edit;
+};
+
+const ToolPageRegistration formatterPage(Tool::jsonFormatter,
+                                         [](QWidget *parent) { return new TextPage(parent); });
+const ToolPageRegistration sqlPage(Tool::sql, [](QWidget *parent) { return new TextPage(parent); });
+
+QStringList shownTools(const Sidebar *sidebar)
+{
+    QStringList names;
+    for (const SidebarEntry *entry : sidebar->findChildren<SidebarEntry *>()) {
+        if (entry->objectName().startsWith("sidebarEntry_"))
+            names << entry->objectName().mid(13);
+    }
+    return names;
+}
+
+TextPage *textPageIn(QWidget *container)
+{
+    return container->findChild<TextPage *>();
+}
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sidebarFilter_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("tools");
+        QTest::newRow("json with spaces around")
+            << "  JSON  " << QStringList{"jsonViewer", "jsonFormatter", "jsonValidator",
+                                         "jsonDiff",   "jsonEscape",    "jsonToXlsx",
+                                         "jwt"};
+        QTest::newRow("description match") << "sha-256" << QStringList{"hash"};
+        QTest::newRow("no match") << "zzz" << QStringList{};
+    }
+    void sidebarFilter()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, tools);
+        MenuSettings menu;
+        Sidebar sidebar(menu, Sidebar::Variant::wide);
+        QTest::keyClicks(sidebar.searchField(), query);
+        QCOMPARE(shownTools(&sidebar), tools);
+        QCOMPARE(sidebar.emptyText(),
+                 tools.isEmpty() ? QString("No tools match “%1”").arg(query) : QString());
+        // Hidden tools never match.
+        menu.setHidden(Tool::jsonViewer, true);
+        QVERIFY(!shownTools(&sidebar).contains("jsonViewer"));
+    }
+
+    void everythingHidden()
+    {
+        MenuSettings menu;
+        for (Tool tool : tools::all())
+            menu.setHidden(tool, true);
+        AppSettings settings;
+        Shell shell(settings, menu, nullptr, {});
+        shell.resize(1000, 700);
+        QCOMPARE(shell.sidebar()->emptyText(), "All tools are hidden");
+        QVERIFY(shell.rail()->findChildren<RailItem *>().isEmpty());
+        QCOMPARE(shell.selected(), Tool::jsonViewer);
+        QCOMPARE(shell.header()->tool(), Tool::jsonViewer);
+    }
+
+    void firstPageSkipsAHiddenViewer()
+    {
+        MenuSettings menu(std::nullopt, {Tool::jsonViewer});
+        menu.move(ToolCategory::data, 3, 0);
+        AppSettings settings;
+        Shell shell(settings, menu, nullptr, {});
+        QCOMPARE(shell.selected(), Tool::jsonDiff);
+        QCOMPARE(shell.visited(), QList<Tool>{Tool::jsonDiff});
+    }
+
+    void layoutSwitchesAt760_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("narrow");
+        QTest::newRow("759") << 759 << true;
+        QTest::newRow("760") << 760 << false;
+    }
+    void layoutSwitchesAt760()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, narrow);
+        MenuSettings menu;
+        AppSettings settings;
+        Shell shell(settings, menu, nullptr, {});
+        shell.resize(width == 759 ? 1200 : 500, 600);
+        shell.show();
+        shell.resize(width, 600);
+        QTRY_COMPARE(shell.isNarrow(), narrow);
+        QCOMPARE(shell.narrowSidebar()->isVisible(), narrow);
+        QCOMPARE(shell.sidebar()->isVisible(), !narrow);
+    }
+
+    void narrowOpenAndBack()
+    {
+        MenuSettings menu;
+        AppSettings settings;
+        Shell shell(settings, menu, nullptr, {});
+        shell.resize(600, 700);
+        shell.show();
+        QTRY_VERIFY(shell.isNarrow());
+        QCOMPARE(shell.narrowBar()->title(), "Dexaro");
+        shell.narrowSidebar()->entry(Tool::sql)->click();
+        QCOMPARE(shell.narrowTool(), Tool::sql);
+        QCOMPARE(shell.narrowBar()->title(), "SQL Format");
+        QVERIFY(textPageIn(shell.narrowPage()));
+        QTest::keyClicks(textPageIn(shell.narrowPage())->edit, "select 1");
+        QTest::mouseClick(shell.narrowBar()->findChild<QWidget *>("narrowBack"), Qt::LeftButton);
+        QCOMPARE(shell.narrowTool(), std::nullopt);
+        QCOMPARE(shell.narrowBar()->title(), "Dexaro");
+        QTRY_VERIFY(shell.narrowSidebar()->isVisible());
+        // The wide selection did not follow the narrow layout.
+        shell.resize(1200, 700);
+        QTRY_VERIFY(!shell.isNarrow());
+        QCOMPARE(shell.selected(), Tool::jsonViewer);
+        // Opening again starts from a fresh page.
+        shell.resize(600, 700);
+        QTRY_VERIFY(shell.isNarrow());
+        shell.openNarrow(Tool::sql);
+        QCOMPARE(textPageIn(shell.narrowPage())->edit->toPlainText(), QString());
+    }
+
+    void visitedPageKeepsItsState()
+    {
+        MenuSettings menu;
+        AppSettings settings;
+        Shell shell(settings, menu, nullptr, {});
+        shell.resize(1200, 700);
+        shell.show();
+        shell.sidebar()->entry(Tool::jsonFormatter)->click();
+        TextPage *formatter = textPageIn(shell.pageFor(Tool::jsonFormatter));
+        QVERIFY(formatter);
+        QTest::keyClicks(formatter->edit, "{\"kept\": true}");
+        QTRY_COMPARE(shell.fieldsFor(Tool::jsonFormatter)->snapshot(),
+                     FieldMap({{"input", "{\"kept\": true}"}}));
+
+        shell.select(Tool::sql);
+        QVERIFY(!formatter->isVisible());
+        QCOMPARE(shell.header()->tool(), Tool::sql);
+        shell.select(Tool::jsonFormatter);
+        QCOMPARE(textPageIn(shell.pageFor(Tool::jsonFormatter)), formatter);
+        QVERIFY(formatter->isVisible());
+        QCOMPARE(formatter->edit->toPlainText(), "{\"kept\": true}");
+        QCOMPARE(shell.visited(), QList<Tool>({Tool::jsonViewer, Tool::jsonFormatter, Tool::sql}));
+
+        shell.fieldsFor(Tool::jsonFormatter)->restore({{"input", "[]"}, {"unknown", "x"}});
+        QCOMPARE(formatter->edit->toPlainText(), "[]");
+        // A tool without a page has an empty page area and no fields.
+        QVERIFY(shell.fieldsFor(Tool::jsonViewer)->isEmpty());
+        QCOMPARE(shell.pageFor(Tool::jsonViewer)->findChildren<QWidget *>().size(), 0);
+    }
+
+    void fieldsAreReleasedWithTheirPage()
+    {
+        ToolFields fields;
+        QSignalSpy spy(&fields, &ToolFields::changed);
+        auto *page = new TextPage(nullptr);
+        ToolFields::link(page, &fields);
+        QCOMPARE(fields.keys(), QStringList{"input"});
+        QTRY_COMPARE(spy.count(), 1);
+        delete page;
+        QVERIFY(fields.isEmpty());
+        fields.dispose();
+        QTest::qWait(0);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void windowShortcuts()
+    {
+        AppSettings settings;
+        MenuSettings menu;
+        DexaroApp window(&settings, &menu, nullptr);
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget *target = window.shell()->sidebar()->searchField();
+        target->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(target, Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(settings.fontSize(), 16.0);
+        QTest::keyClick(target, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(target, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(settings.fontSize(), 18.0);
+        QTest::keyClick(target, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(settings.fontSize(), 13.0);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(target, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+        QCOMPARE(settings.fontSize(), 10.0);
+        // Alt held, or Shift with a key that takes none: not a shortcut.
+        QTest::keyClick(target, Qt::Key_Equal, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyClick(target, Qt::Key_0, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(settings.fontSize(), 10.0);
+
+        QTest::keyClick(target, Qt::Key_Backslash, Qt::ControlModifier);
+        QVERIFY(settings.sidebarCollapsed());
+        QTRY_VERIFY(window.shell()->rail()->isVisible());
+        QTest::keyClick(window.shell()->rail(), Qt::Key_Backslash, Qt::ControlModifier);
+        QVERIFY(!settings.sidebarCollapsed());
+    }
+
+    void settingsOpenOnce()
+    {
+        int built = 0;
+        setSettingsDialogFactory([&built](MenuSettings &, AppSettings &, QWidget *parent) {
+            ++built;
+            auto *dialog = new QDialog(parent);
+            dialog->setObjectName("settingsDialog");
+            return dialog;
+        });
+        AppSettings settings;
+        MenuSettings menu;
+        DexaroApp window(&settings, &menu, nullptr);
+        window.show();
+        QTest::keyClick(&window, Qt::Key_Comma, Qt::ControlModifier);
+        QVERIFY(window.isSettingsOpen());
+        QTest::keyClick(window.settingsDialog(), Qt::Key_Comma, Qt::ControlModifier);
+        window.openSettings();
+        QCOMPARE(built, 1);
+        QCOMPARE(window.findChildren<QDialog *>("settingsDialog").size(), 1);
+        window.settingsDialog()->reject();
+        QTRY_VERIFY(!window.isSettingsOpen());
+        window.openSettings();
+        QCOMPARE(built, 2);
+        window.settingsDialog()->reject();
+        setSettingsDialogFactory({});
+        QTRY_VERIFY(!window.isSettingsOpen());
+        window.openSettings();
+        QVERIFY(!window.isSettingsOpen());
+    }
+
+    void headerActionsComeFromTheFactory()
+    {
+        QList<bool> compactFlags;
+        setHeaderActionsFactory(
+            [&](Tool tool, ToolFields *fields, SavedInputs *saved, bool compact, QWidget *parent) {
+                compactFlags << compact;
+                auto *actions = new QWidget(parent);
+                actions->setObjectName("actions_" + tools::name(tool));
+                actions->setProperty("hasFields", fields != nullptr && saved != nullptr);
+                return actions;
+            });
+        MenuSettings menu;
+        AppSettings settings;
+        Shell shell(settings, menu, nullptr, {});
+        shell.resize(1200, 700);
+        shell.show();
+        shell.select(Tool::sql);
+        QWidget *actions = shell.header()->actions();
+        QVERIFY(actions);
+        QCOMPARE(actions->objectName(), "actions_sql");
+        QVERIFY(actions->property("hasFields").toBool());
+        QVERIFY(!shell.header()->isCompact());
+        shell.resize(800, 700);
+        QTRY_VERIFY(shell.header()->isCompact());
+        QCOMPARE(compactFlags.last(), true);
+        setHeaderActionsFactory({});
+    }
+
+    void searchFromTheRailExpandsAndFocuses()
+    {
+        AppSettings::Values collapsed;
+        collapsed.sidebarCollapsed = true;
+        AppSettings settings(collapsed);
+        MenuSettings menu;
+        DexaroApp window(&settings, &menu, nullptr);
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(window.shell()->rail()->isVisible());
+        QTest::keyClicks(window.shell()->sidebar()->searchField(), "hash");
+        QTest::mouseClick(window.shell()->rail()->findChild<QWidget *>("railSearch"), Qt::LeftButton);
+        QVERIFY(!settings.sidebarCollapsed());
+        QTRY_VERIFY(window.shell()->sidebar()->searchField()->hasFocus());
+        // The query survived collapsing.
+        QCOMPARE(window.shell()->sidebar()->searchField()->text(), "hash");
+        QCOMPARE(window.shell()->query(), "hash");
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
