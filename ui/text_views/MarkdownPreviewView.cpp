@@ -1,0 +1,90 @@
+#include "ui/text_views/MarkdownPreviewView.h"
+
+#include "core/text_tools/MarkdownTools.h"
+#include "ui/kit/Kit.h"
+#include "ui/text_views/MarkdownBrowser.h"
+
+#include <QVBoxLayout>
+
+namespace dexaro {
+
+const QString MarkdownPreviewView::sample = QStringLiteral(
+    "# Release notes\n"
+    "\n"
+    "Dexaro turns **everyday chores** into *one-click* tools, ~~no browser tabs~~ all **_offline_**.\n"
+    "Read more on the [website](https://dexaro.app/) or see <https://dexaro.app/support.html>.\n"
+    "\n"
+    "## What's inside\n"
+    "\n"
+    "1. Data\n"
+    "   - JSON viewer, formatter and diff\n"
+    "   - SQL formatter\n"
+    "2. Encoding\n"
+    "   - Base64, URL and `\\uXXXX` escapes\n"
+    "   - Character Inspector\n"
+    "3. Images and QR codes\n"
+    "\n"
+    "### Checklist\n"
+    "\n"
+    "- [x] Works offline\n"
+    "- [x] Light and dark themes\n"
+    "- [ ] Your favourite tool next\n"
+    "\n"
+    "## Example\n"
+    "\n"
+    "```python\n"
+    "tools = [\"json\", \"hash\", \"cron\"]\n"
+    "\n"
+    "if __name__ == \"__main__\":\n"
+    "    print(\"Dexaro has\", len(tools), \"tools\")\n"
+    "```\n"
+    "\n"
+    "| Tool | Category | Offline |\n"
+    "|:-----|:--------:|--------:|\n"
+    "| JSON Diff | Data | yes |\n"
+    "| Hash Generator | Encoding | yes |\n"
+    "| Cron Parser | Time | yes |\n"
+    "\n"
+    "> **Tip:** press `\u2318,` to open Settings.\n"
+    ">\n"
+    "> > Nested quotes work too.\n"
+    "\n"
+    "---\n"
+    "\n"
+    "That's all. Happy hacking!\n");
+
+MarkdownPreviewView::MarkdownPreviewView(QWidget *parent)
+    : QWidget(parent)
+    , m_input(new TextController(sample, this))
+{
+    m_pane = new InputPane(QStringLiteral("Markdown"), m_input, sample, this);
+
+    auto *preview = new Pane(QStringLiteral("Preview"), this);
+    m_copy = new CopyButton(QStringLiteral("Copy HTML"), preview);
+    m_copy->setObjectName(QStringLiteral("copyHtml"));
+    m_copy->setTextSource(
+        [this]() -> std::optional<QString> { return MarkdownTools::toHtml(m_input->text()); });
+    preview->addHeaderAction(m_copy);
+    m_browser = new MarkdownBrowser(preview);
+    m_browser->setObjectName(QStringLiteral("markdownPreview"));
+    preview->setBody(new OutlinedBox(m_browser, 8, 0, preview));
+
+    auto *split = new AdaptiveSplit(m_pane, preview, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(split);
+
+    connect(m_input, &TextController::textChanged, this, [this] { m_browser->setMarkdown(m_input->text()); });
+    m_browser->setMarkdown(m_input->text());
+}
+
+QMap<QString, SavableField> MarkdownPreviewView::savableFields()
+{
+    return {{QStringLiteral("input"), m_input->savable()}};
+}
+
+static const ToolPageRegistration registration(Tool::markdown, [](QWidget *parent) {
+    return new MarkdownPreviewView(parent);
+});
+
+} // namespace dexaro

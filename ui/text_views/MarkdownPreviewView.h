@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/pages/ToolPage.h"
+
+#include <QWidget>
+
+namespace dexaro {
+
+class AdaptiveSplit;
+class CopyButton;
+class InputPane;
+class MarkdownBrowser;
+class TextController;
+
+// The Markdown preview page: the source beside its live rendering, with
+// "Copy HTML" for the standard HTML of the document.
+class MarkdownPreviewView : public QWidget, public SavableInputs
+{
+    Q_OBJECT
+public:
+    static const QString sample;
+
+    explicit MarkdownPreviewView(QWidget *parent = nullptr);
+
+    QMap<QString, SavableField> savableFields() override;
+
+    TextController *controller() const { return m_input; }
+    MarkdownBrowser *browser() const { return m_browser; }
+    CopyButton *copyHtmlButton() const { return m_copy; }
+
+private:
+    TextController *m_input;
+    InputPane *m_pane;
+    MarkdownBrowser *m_browser;
+    CopyButton *m_copy;
+};
+
+} // namespace dexaro
