@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QStackedWidget;
+
+namespace dexaro {
+
+class CopyButton;
+class JsonTreeState;
+struct TreeNode;
+
+// The direct children of a container, one fixed-height row each, painted
+// only while on screen. A click selects that child in the tree.
+class JsonChildList : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    static constexpr int labelWidth = 140;
+
+    explicit JsonChildList(QWidget *parent = nullptr);
+    void setNode(TreeNode *node, int count);
+    int rowHeight() const { return m_rowHeight; }
+
+signals:
+    void childActivated(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateScrollRange();
+
+    TreeNode *m_node = nullptr;
+    int m_count = 0;
+    int m_rowHeight = 28;
+};
+
+// Path, type, copy buttons and the children or the value of the selected node.
+class JsonDetails : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit JsonDetails(JsonTreeState *state, QWidget *parent = nullptr);
+
+    void refresh();
+
+    QLabel *pathLabel() const { return m_path; }
+    QLabel *typeLabel() const { return m_type; }
+    QLabel *badge() const { return m_badge; }
+    CopyButton *copyPathButton() const { return m_copyPath; }
+    CopyButton *copyValueButton() const { return m_copyValue; }
+    JsonChildList *childList() const { return m_children; }
+    QPlainTextEdit *valueView() const { return m_value; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    JsonTreeState *m_state;
+    QLabel *m_path;
+    CopyButton *m_copyPath;
+    QLabel *m_typeIcon;
+    QLabel *m_type;
+    QLabel *m_badge;
+    CopyButton *m_copyValue;
+    QStackedWidget *m_body;
+    JsonChildList *m_children;
+    QPlainTextEdit *m_value;
+};
+
+} // namespace dexaro

@@ -1,0 +1,189 @@
+#include "ui/json_viewer/JsonTree.h"
+
+#include "ui/json_viewer/JsonDetails.h"
+#include "ui/json_viewer/JsonTreeList.h"
+#include "ui/json_viewer/JsonTreeState.h"
+#include "ui/kit/Kit.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace dexaro {
+
+namespace {
+
+// A rounded panel filled with the field colour.
+QWidget *panel(QWidget *child, QWidget *parent)
+{
+    auto *box = new OutlinedBox(child, 8, 0, parent);
+    kitstyle::followTheme(box, [box] {
+        box->setAutoFillBackground(true);
+        QPalette colours = box->palette();
+        colours.setColor(QPalette::Window, Palette::current().field);
+        box->setPalette(colours);
+    });
+    return box;
+}
+
+} // namespace
+
+JsonTree::JsonTree(JsonValuePtr document, QWidget *parent)
+    : QWidget(parent)
+    , m_state(new JsonTreeState(std::move(document), this))
+{
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("treeSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search keys and values"));
+    auto *searchIcon = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
+    auto *clear = m_search->addAction(QIcon(), QLineEdit::TrailingPosition);
+    clear->setToolTip(QStringLiteral("Clear"));
+    clear->setVisible(false);
+    connect(clear, &QAction::triggered, m_search, &QLineEdit::clear);
+    m_search->installEventFilter(this);
+
+    m_counter = new QLabel(this);
+    m_counter->setObjectName(QStringLiteral("matchCounter"));
+    m_previous = new KitButton(QStringLiteral("Previous match (Shift+Enter)"), char16_t(0xE316),
+                               KitButton::Look::icon);
+    m_next = new KitButton(QStringLiteral("Next match (Enter)"), char16_t(0xE313), KitButton::Look::icon);
+    m_spinner = new SmallSpinner;
+    m_spinner->hide();
+    m_buttons = new QWidget(this);
+    auto *buttonLayout = new QHBoxLayout(m_buttons);
+    buttonLayout->setContentsMargins(0, 0, 0, 0);
+    buttonLayout->addWidget(m_counter);
+    buttonLayout->addWidget(m_previous);
+    buttonLayout->addWidget(m_next);
+    buttonLayout->addWidget(m_spinner);
+    m_bar = new QGridLayout;
+    m_bar->setContentsMargins(0, 0, 0, 0);
+    m_bar->addWidget(m_search, 0, 0);
+    m_bar->addWidget(m_buttons, 0, 1);
+
+    m_list = new JsonTreeList(m_state);
+    m_list->setObjectName(QStringLiteral("treeList"));
+    m_details = new JsonDetails(m_state);
+    m_hint = new Hint;
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setWordWrap(true);
+    m_detailsStack = new QStackedWidget;
+    m_detailsStack->addWidget(m_details);
+    m_detailsStack->addWidget(m_hint);
+
+    auto *split = new AdaptiveSplit(this);
+    split->addWidget(panel(m_list, split));
+    split->addWidget(panel(m_detailsStack, split));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_bar);
+    layout->addWidget(split, 1);
+
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(searchDelayMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { m_state->search(m_search->text().trimmed()); });
+    connect(m_search, &QLineEdit::textChanged, this, [this, clear] {
+        clear->setVisible(!m_search->text().isEmpty());
+        searchFieldChanged();
+    });
+    connect(m_search, &QLineEdit::cursorPositionChanged, this, &JsonTree::searchFieldChanged);
+    connect(m_search, &QLineEdit::selectionChanged, this, &JsonTree::searchFieldChanged);
+    connect(m_previous, &KitButton::clicked, this,
+            [this] { m_state->goToMatch(m_state->currentMatch() - 1); });
+    connect(m_next, &KitButton::clicked, this, [this] { m_state->goToMatch(m_state->currentMatch() + 1); });
+    connect(m_state, &JsonTreeState::rowsChanged, this, &JsonTree::refreshSearchBar);
+    connect(m_state, &JsonTreeState::selectionChanged, this, &JsonTree::refreshDetails);
+    kitstyle::followTheme(this, [this, searchIcon, clear] {
+        const Palette &palette = Palette::current();
+        searchIcon->setIcon(kitstyle::glyphIcon(0xE8B6, palette.muted, 18));
+        clear->setIcon(kitstyle::glyphIcon(0xE5CD, palette.muted, 16));
+        m_counter->setStyleSheet(QStringLiteral("color: %1;").arg(kitstyle::css(palette.muted)));
+    });
+    refreshSearchBar();
+    refreshDetails();
+}
+
+const JsonValuePtr &JsonTree::document() const
+{
+    return m_state->document();
+}
+
+void JsonTree::setBusy(bool busy)
+{
+    m_spinner->setVisible(busy);
+}
+
+void JsonTree::searchFieldChanged()
+{
+    m_timer.stop();
+    if (m_search->text().trimmed().isEmpty()) {
+        m_state->clearSearch();
+    } else {
+        refreshSearchBar();
+        m_timer.start();
+    }
+}
+
+bool JsonTree::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const int step = key->modifiers().testFlag(Qt::ShiftModifier) ? -1 : 1;
+            m_state->goToMatch(m_state->currentMatch() + step);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void JsonTree::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeButtons();
+}
+
+void JsonTree::placeButtons()
+{
+    const bool oneLine = width() >= oneLineWidth;
+    if (oneLine == m_oneLine)
+        return;
+    m_oneLine = oneLine;
+    m_bar->removeWidget(m_buttons);
+    if (oneLine)
+        m_bar->addWidget(m_buttons, 0, 1);
+    else
+        m_bar->addWidget(m_buttons, 1, 0, Qt::AlignRight);
+}
+
+void JsonTree::refreshSearchBar()
+{
+    const bool hasText = !m_search->text().isEmpty();
+    m_counter->setVisible(hasText);
+    m_counter->setText(hasText ? m_state->counterText() : QString());
+    const bool hasMatches = !m_state->matches().isEmpty();
+    m_previous->setEnabled(hasMatches);
+    m_next->setEnabled(hasMatches);
+    refreshDetails();
+}
+
+void JsonTree::refreshDetails()
+{
+    if (m_state->selected()) {
+        m_details->refresh();
+        m_detailsStack->setCurrentWidget(m_details);
+        return;
+    }
+    const QString query = m_search->text().trimmed();
+    m_hint->setText(query.isEmpty() ? QStringLiteral("Select a node to see its details.")
+                                    : QStringLiteral("No matches for “") + query + QStringLiteral("”"));
+    m_detailsStack->setCurrentWidget(m_hint);
+}
+
+} // namespace dexaro

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/json/JsonValue.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+
+namespace dexaro {
+
+class Hint;
+class JsonDetails;
+class JsonTreeList;
+class JsonTreeState;
+class KitButton;
+class SmallSpinner;
+
+// The searchable tree of one document with its details panel.
+class JsonTree : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int searchDelayMs = 200;
+    static constexpr int oneLineWidth = 520;
+
+    JsonTree(JsonValuePtr document, QWidget *parent = nullptr);
+
+    const JsonValuePtr &document() const;
+    void setBusy(bool busy);
+
+    JsonTreeState *state() const { return m_state; }
+    JsonTreeList *list() const { return m_list; }
+    JsonDetails *details() const { return m_details; }
+    QLineEdit *searchField() const { return m_search; }
+    QLabel *counter() const { return m_counter; }
+    KitButton *previousButton() const { return m_previous; }
+    KitButton *nextButton() const { return m_next; }
+    Hint *emptyHint() const { return m_hint; }
+    bool searchPending() const { return m_timer.isActive(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void searchFieldChanged();
+    void refreshSearchBar();
+    void refreshDetails();
+    void placeButtons();
+
+    JsonTreeState *m_state;
+    QLineEdit *m_search;
+    QLabel *m_counter;
+    KitButton *m_previous;
+    KitButton *m_next;
+    SmallSpinner *m_spinner;
+    QWidget *m_buttons;
+    QGridLayout *m_bar;
+    JsonTreeList *m_list;
+    QStackedWidget *m_detailsStack;
+    JsonDetails *m_details;
+    Hint *m_hint;
+    QTimer m_timer;
+    bool m_oneLine = true;
+};
+
+} // namespace dexaro

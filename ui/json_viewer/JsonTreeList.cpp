@@ -1,0 +1,248 @@
+#include "ui/json_viewer/JsonTreeList.h"
+
+#include "app/settings/AppSettings.h"
+#include "app/theme/Palette.h"
+#include "ui/json_viewer/JsonPreview.h"
+#include "ui/json_viewer/JsonTreeState.h"
+#include "ui/kit/Kit.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cmath>
+
+namespace dexaro {
+
+namespace {
+
+constexpr int indentStep = 16;
+constexpr int leftPadding = 6;
+constexpr int rightPadding = 8;
+constexpr int arrowSlot = 20;
+constexpr int buttonSize = 22;
+
+} // namespace
+
+JsonTreeList::JsonTreeList(JsonTreeState *state, QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_state(state)
+    , m_settings(new SettingsFollower(this, [this] { updateRowHeight(); }))
+{
+    m_elapsed.start();
+    m_clock = [this] { return m_elapsed.elapsed(); };
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(m_rowHeight);
+    connect(m_state, &JsonTreeState::rowsChanged, this, [this] {
+        updateScrollRange();
+        viewport()->update();
+    });
+    connect(m_state, &JsonTreeState::selectionChanged, this, [this](bool reveal) {
+        viewport()->update();
+        // Scroll once the rows of this change are laid out.
+        QTimer::singleShot(0, this,
+                           [this, reveal] { scrollToRow(m_state->rowOf(m_state->selected()), reveal); });
+    });
+    kitstyle::followTheme(this, [this] { viewport()->update(); });
+    updateRowHeight();
+}
+
+void JsonTreeList::updateRowHeight()
+{
+    const double fontSize = m_settings->settings().fontSize();
+    m_rowHeight = std::max(16, int(std::lround((fontSize - 13) * 1.4 + 26)));
+    QFont font = codeFont(this);
+    setFont(font);
+    verticalScrollBar()->setSingleStep(m_rowHeight);
+    updateScrollRange();
+    viewport()->update();
+}
+
+void JsonTreeList::updateScrollRange()
+{
+    const qint64 total = qint64(m_state->rows().size()) * m_rowHeight;
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, int(std::clamp<qint64>(total - viewport()->height(), 0, INT_MAX)));
+}
+
+void JsonTreeList::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+QRect JsonTreeList::rowRect(int row) const
+{
+    return QRect(0, row * m_rowHeight - verticalScrollBar()->value(), viewport()->width(), m_rowHeight);
+}
+
+QRect JsonTreeList::arrowRect(int row) const
+{
+    const TreeNode *node = m_state->rows()[size_t(row)];
+    const QRect box = rowRect(row);
+    return QRect(node->depth * indentStep + leftPadding, box.top(), arrowSlot, box.height());
+}
+
+QRect JsonTreeList::collapseAllRect() const
+{
+    const QRect box = rowRect(0);
+    return QRect(box.right() - rightPadding - buttonSize, box.top() + (box.height() - buttonSize) / 2,
+                 buttonSize, buttonSize);
+}
+
+QRect JsonTreeList::expandAllRect() const
+{
+    return collapseAllRect().translated(-buttonSize - 2, 0);
+}
+
+int JsonTreeList::rowAt(int y) const
+{
+    const int row = (y + verticalScrollBar()->value()) / m_rowHeight;
+    return row >= 0 && size_t(row) < m_state->rows().size() ? row : -1;
+}
+
+void JsonTreeList::scrollToRow(int row, bool centre)
+{
+    if (row < 0)
+        return;
+    const int top = row * m_rowHeight;
+    const int height = viewport()->height();
+    QScrollBar *bar = verticalScrollBar();
+    int target;
+    if (centre) {
+        target = top - height / 2 + m_rowHeight / 2;
+    } else if (top < bar->value()) {
+        target = top;
+    } else if (top + m_rowHeight > bar->value() + height) {
+        target = top + m_rowHeight - height;
+    } else {
+        return;
+    }
+    bar->setValue(std::clamp(target, 0, bar->maximum()));
+}
+
+void JsonTreeList::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    const Palette &palette = Palette::current();
+    const auto &rows = m_state->rows();
+    const int first = verticalScrollBar()->value() / m_rowHeight;
+    const int last = std::min<int>(int(rows.size()) - 1,
+                                   (verticalScrollBar()->value() + viewport()->height()) / m_rowHeight);
+    const QFont iconFont = kitstyle::iconFont(14);
+    const QFont arrowFont = kitstyle::iconFont(18);
+    for (int row = first; row <= last; ++row) {
+        const TreeNode *node = rows[size_t(row)];
+        const QRect box = rowRect(row);
+        const JsonMatch *match = m_state->matchOf(node);
+        if (node == m_state->selected())
+            painter.fillRect(box, palette.selection);
+        else if (match)
+            painter.fillRect(
+                box, kitstyle::withAlpha(palette.warning, m_state->isCurrentMatch(node) ? 0.28 : 0.12));
+
+        int x = node->depth * indentStep + leftPadding;
+        if (node->isContainer()) {
+            painter.setFont(arrowFont);
+            painter.setPen(palette.muted);
+            painter.drawText(QRect(x, box.top(), arrowSlot, box.height()), Qt::AlignCenter,
+                             QString(QChar(node->expanded ? 0xE5CF : 0xE5CC)));
+        }
+        x += arrowSlot;
+        painter.setFont(iconFont);
+        painter.setPen(palette.muted);
+        painter.drawText(QRect(x, box.top(), 16, box.height()), Qt::AlignCenter,
+                         QString(QChar(typeOf(*node->value).glyph)));
+        x += 20;
+
+        int right = box.right() - rightPadding;
+        if (row == 0 && !node->parent) {
+            painter.setFont(kitstyle::iconFont(15));
+            painter.drawText(expandAllRect(), Qt::AlignCenter, QString(QChar(0xE5D7)));
+            painter.drawText(collapseAllRect(), Qt::AlignCenter, QString(QChar(0xE5D6)));
+            right = expandAllRect().left() - 4;
+        }
+        painter.setFont(font());
+        const PreviewText preview = previewText(*node->value, palette);
+        QList<TextRun> runs{
+            {node->label(), node->hasKey ? palette.syntaxKey : palette.muted, match && match->inKey},
+            {QStringLiteral(": "), palette.text, false},
+            {preview.text, preview.color, match && match->inValue}};
+        drawRuns(painter, runs, x, right, box.top(), box.height(), m_state->query(), palette);
+    }
+}
+
+void JsonTreeList::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const int row = rowAt(event->position().toPoint().y());
+    if (row < 0 || event->button() != Qt::LeftButton)
+        return;
+    TreeNode *node = m_state->rows()[size_t(row)];
+    const QPoint point = event->position().toPoint();
+    if (row == 0 && !node->parent) {
+        if (expandAllRect().contains(point)) {
+            m_state->expandAll();
+            return;
+        }
+        if (collapseAllRect().contains(point)) {
+            m_state->collapseAll();
+            return;
+        }
+    }
+    if (node->isContainer() && arrowRect(row).contains(point)) {
+        m_state->toggle(node);
+        return;
+    }
+    tap(node);
+}
+
+void JsonTreeList::tap(TreeNode *node)
+{
+    const qint64 now = m_clock();
+    if (node == m_lastTapNode && now - m_lastTapMs < doubleTapMs) {
+        m_lastTapNode = nullptr;
+        m_state->toggle(node);
+        return;
+    }
+    m_lastTapNode = node;
+    m_lastTapMs = now;
+    m_state->select(node);
+}
+
+void JsonTreeList::keyPressEvent(QKeyEvent *event)
+{
+    bool handled = false;
+    if (m_state->selected()) {
+        switch (event->key()) {
+        case Qt::Key_Down:
+            handled = m_state->moveDown();
+            break;
+        case Qt::Key_Up:
+            handled = m_state->moveUp();
+            break;
+        case Qt::Key_Right:
+            handled = m_state->moveRight();
+            break;
+        case Qt::Key_Left:
+            handled = m_state->moveLeft();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            handled = m_state->toggleSelected();
+            break;
+        default:
+            break;
+        }
+    }
+    if (handled)
+        event->accept();
+    else
+        QAbstractScrollArea::keyPressEvent(event);
+}
+
+} // namespace dexaro

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QElapsedTimer>
+
+#include <functional>
+
+namespace dexaro {
+
+class JsonTreeState;
+class SettingsFollower;
+struct TreeNode;
+
+// The virtualised tree: rows of one fixed height, of which only those on
+// screen are painted. Click selects, a second click on the same row within
+// 300 ms toggles it; the arrow keys walk the tree.
+class JsonTreeList : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    static constexpr int doubleTapMs = 300;
+
+    explicit JsonTreeList(JsonTreeState *state, QWidget *parent = nullptr);
+
+    int rowHeight() const { return m_rowHeight; }
+    // The row's rectangle in viewport coordinates.
+    QRect rowRect(int row) const;
+    QRect arrowRect(int row) const;
+    QRect expandAllRect() const;
+    QRect collapseAllRect() const;
+    int rowAt(int y) const;
+    void scrollToRow(int row, bool centre);
+
+    // Milliseconds since an arbitrary start; tests may replace it.
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void updateRowHeight();
+    void updateScrollRange();
+    void tap(TreeNode *node);
+
+    JsonTreeState *m_state;
+    SettingsFollower *m_settings;
+    int m_rowHeight = 26;
+    std::function<qint64()> m_clock;
+    QElapsedTimer m_elapsed;
+    TreeNode *m_lastTapNode = nullptr;
+    qint64 m_lastTapMs = 0;
+};
+
+} // namespace dexaro

@@ -1,0 +1,138 @@
+#include "ui/json_viewer/JsonViewerView.h"
+
+#include "core/json/JsonTools.h"
+#include "ui/json_viewer/JsonTree.h"
+#include "ui/json_views/JsonSamples.h"
+#include "ui/kit/Kit.h"
+
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace dexaro {
+
+JsonViewerView::JsonViewerView(QWidget *parent)
+    : QWidget(parent)
+    , m_input(new TextController(this))
+{
+    m_live = new LiveCompute<JsonValuePtr>(
+        [this] { return QStringList{m_input->text()}; },
+        firstInput([](const QString &text) { return JsonTools::parse(text); }), this);
+    m_live->listen(m_input, &TextController::textChanged);
+    connect(m_input, &TextController::textChanged, this, &JsonViewerView::inputChanged);
+
+    auto *controls = new ControlBar(this);
+    m_modeChoice = Segmented::of<Mode>(
+        {Mode::text, Mode::tree},
+        [](const Mode &mode) { return mode == Mode::text ? QStringLiteral("Text") : QStringLiteral("Tree"); },
+        m_mode, [this](const Mode &mode) { setMode(mode); }, controls);
+    m_modeChoice->setObjectName(QStringLiteral("modeChoice"));
+    m_spinner = new SmallSpinner(controls);
+    controls->addControl(m_modeChoice);
+    controls->addControl(m_spinner);
+
+    auto *textTab = new QWidget;
+    auto *textLayout = new QVBoxLayout(textTab);
+    textLayout->setContentsMargins(0, 0, 0, 0);
+    m_pane = new InputPane(QStringLiteral("JSON"), m_input, jsonsamples::document(), textTab);
+    m_textBanner = new StatusBanner(QString(), true, textTab);
+    textLayout->addWidget(m_pane, 1);
+    textLayout->addWidget(m_textBanner);
+
+    auto *treeTab = new QWidget;
+    m_treeLayout = new QVBoxLayout(treeTab);
+    m_treeLayout->setContentsMargins(0, 0, 0, 0);
+    m_treeHint = new Hint(QStringLiteral("Paste or open JSON in the Text tab."), treeTab);
+    m_treeHint->setAlignment(Qt::AlignCenter);
+    m_treeBanner = new StatusBanner(QString(), true, treeTab);
+    m_treeSpinner = new SmallSpinner(treeTab);
+    m_treeLayout->addWidget(m_treeHint, 1);
+    m_treeLayout->addWidget(m_treeBanner);
+    m_treeLayout->addWidget(m_treeSpinner, 1, Qt::AlignCenter);
+
+    m_tabs = new QStackedWidget(this);
+    m_tabs->addWidget(textTab);
+    m_tabs->addWidget(treeTab);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(controls);
+    layout->addWidget(m_tabs, 1);
+
+    connect(m_live, &LiveComputeBase::resultChanged, this, &JsonViewerView::apply);
+    apply();
+}
+
+void JsonViewerView::setMode(Mode mode)
+{
+    m_mode = mode;
+    m_modeChoice->setCurrentIndex(mode == Mode::text ? 0 : 1);
+    m_tabs->setCurrentIndex(mode == Mode::text ? 0 : 1);
+}
+
+void JsonViewerView::inputChanged()
+{
+    const QString &text = m_input->text();
+    if (text == m_lastSeen)
+        return;
+    // A paste, an opened file or a loaded input arrives as a jump of two or
+    // more characters; typing never switches the tab.
+    const bool jump = text.size() - m_lastSeen.size() >= 2 || (m_lastSeen.isEmpty() && !text.isEmpty());
+    m_pendingSwitch = jump && m_mode == Mode::text && !text.trimmed().isEmpty();
+    m_lastSeen = text;
+}
+
+void JsonViewerView::apply()
+{
+    const LiveResult<JsonValuePtr> &result = m_live->result();
+    const bool blank = m_input->text().trimmed().isEmpty();
+    const bool empty = m_input->text().isEmpty();
+    m_spinner->setVisible(result.busy);
+
+    const bool failed = result.showsError() && !blank;
+    const QString message = failed ? QStringLiteral("Invalid JSON: ") + *result.error : QString();
+    m_textBanner->setVisible(failed);
+    m_treeBanner->setVisible(failed);
+    if (failed) {
+        m_textBanner->setMessage(message, true);
+        m_treeBanner->setMessage(message, true);
+    }
+
+    const bool hasDocument = result.value && *result.value && !empty && !failed;
+    m_treeHint->setVisible(empty);
+    m_treeSpinner->setVisible(!hasDocument && result.busy && !empty);
+    if (hasDocument) {
+        if (!m_tree || m_tree->document() != *result.value) {
+            delete m_tree;
+            m_tree = new JsonTree(*result.value);
+            m_tree->setObjectName(QStringLiteral("jsonTree"));
+            m_treeLayout->addWidget(m_tree, 1);
+        }
+        m_tree->setBusy(result.busy);
+        m_tree->show();
+    } else if (m_tree) {
+        delete m_tree;
+        m_tree = nullptr;
+    }
+
+    if (!result.busy && m_pendingSwitch) {
+        m_pendingSwitch = false;
+        if (result.value && !result.error) {
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible() && m_mode == Mode::text)
+                    setMode(Mode::tree);
+            });
+        }
+    }
+}
+
+QMap<QString, SavableField> JsonViewerView::savableFields()
+{
+    return {{QStringLiteral("input"), m_input->savable()}};
+}
+
+static const ToolPageRegistration registration(Tool::jsonViewer,
+                                               [](QWidget *parent) { return new JsonViewerView(parent); });
+
+} // namespace dexaro
