@@ -105,7 +105,6 @@ CronView::CronView(QWidget *parent, Clock clock)
     }
 
     auto *content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 8, 16);
     column->setSpacing(12);

@@ -13,12 +13,15 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace dexaro {
 namespace {
 
 constexpr char16_t clockGlyph = 0xE8B5;
+constexpr char16_t previousGlyph = 0xE408; // chevron_left
+constexpr char16_t nextGlyph = 0xE409;     // chevron_right
 
 QLabel *colon()
 {
@@ -85,6 +88,7 @@ DateTimeDialog::DateTimeDialog(const QDateTime &initial, Clock clock, QWidget *p
     auto *cancel = new KitButton(QStringLiteral("Cancel"));
     auto *done = new QPushButton(QStringLiteral("Done"));
     now->setObjectName(QStringLiteral("now"));
+    now->setMinimumWidth(now->sizeHint().width() + 4); // room for the label's rounding
     cancel->setObjectName(QStringLiteral("cancel"));
     done->setObjectName(QStringLiteral("done"));
     done->setDefault(true);
@@ -162,6 +166,7 @@ void DateTimeDialog::restyle()
     colours.setColor(QPalette::PlaceholderText, p.muted);
     setPalette(colours);
     setAutoFillBackground(true);
+    const QColor background = colours.color(QPalette::Window);
     for (QLabel *label : std::as_const(m_mutedLabels)) {
         QPalette muted = label->palette();
         muted.setColor(QPalette::WindowText, p.muted);
@@ -184,7 +189,7 @@ void DateTimeDialog::restyle()
                        "QCalendarWidget QToolButton::menu-indicator { image: none; }"
                        "QCalendarWidget QSpinBox { color: %1; background: %3; border: 1px solid %4; "
                        "border-radius: 6px; }"
-                       "QCalendarWidget QAbstractItemView { background: transparent; color: %1; outline: 0;"
+                       "QCalendarWidget QAbstractItemView { background: %8; color: %1; outline: 0;"
                        " selection-background-color: %5; selection-color: white; border: none; }"
                        "QCalendarWidget QAbstractItemView:disabled { color: %6; }"
                        "QLineEdit { background: %3; color: %1; border: 1px solid %4; border-radius: 8px; "
@@ -194,7 +199,12 @@ void DateTimeDialog::restyle()
                        " padding: 6px 18px; font-weight: 600; }"
                        "QPushButton#done:hover { background: %7; }")
             .arg(text, kitstyle::css(p.subtle), field, kitstyle::css(p.border), kitstyle::css(p.accent),
-                 kitstyle::css(p.muted), kitstyle::css(p.accent.lighter(112))));
+                 kitstyle::css(p.muted), kitstyle::css(p.accent.lighter(112)), kitstyle::css(background)));
+    for (const auto &[name, glyphCode] :
+         {std::pair{"qt_calendar_prevmonth", previousGlyph}, std::pair{"qt_calendar_nextmonth", nextGlyph}}) {
+        if (auto *arrow = m_calendar->findChild<QToolButton *>(QLatin1String(name)))
+            arrow->setIcon(kitstyle::glyphIcon(glyphCode, p.text, 20));
+    }
 
     // Weekends in the ordinary text colour; the header in the muted one.
     QTextCharFormat dayFormat;

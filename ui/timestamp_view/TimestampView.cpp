@@ -51,6 +51,7 @@ TimestampView::TimestampView(QWidget *parent, Clock clock)
     m_input->edit()->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
     KitButton *inputNow = ValueField::button(QStringLiteral("Now"));
     inputNow->setObjectName(QStringLiteral("inputNow"));
+    inputNow->setMinimumWidth(inputNow->sizeHint().width() + 4); // room for the label's rounding
     m_input->setTrailing(inputNow);
     m_error->setObjectName(QStringLiteral("error"));
 
@@ -64,6 +65,7 @@ TimestampView::TimestampView(QWidget *parent, Clock clock)
     m_pickButton->setObjectName(QStringLiteral("pickDateTime"));
     auto *selectionNow = new KitButton(QStringLiteral("Now"));
     selectionNow->setObjectName(QStringLiteral("selectionNow"));
+    selectionNow->setMinimumWidth(selectionNow->sizeHint().width() + 4);
     auto *pickRow = new QHBoxLayout;
     pickRow->setSpacing(8);
     pickRow->addWidget(new OutlinedBox(m_pickButton, 8));
@@ -77,7 +79,6 @@ TimestampView::TimestampView(QWidget *parent, Clock clock)
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("timestampContent"));
-    content->setAttribute(Qt::WA_TranslucentBackground);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
