@@ -93,7 +93,7 @@ void MarkdownBrowser::restyle()
 {
     const Palette &palette = Palette::current();
     QPalette colours = this->palette();
-    colours.setColor(QPalette::Base, palette.field);
+    colours.setColor(QPalette::Base, markdownSurface(palette));
     colours.setColor(QPalette::Text, palette.text);
     colours.setColor(QPalette::Link, palette.accent);
     colours.setColor(QPalette::Highlight, palette.selection);
@@ -110,6 +110,8 @@ void MarkdownBrowser::render()
     // GitHub tables get the grid look; framed quotes and code carry their own class.
     html.replace(QLatin1String("<table>\n"),
                  QLatin1String("<table class=\"grid\" cellspacing=\"0\" cellpadding=\"6\">\n"));
+    // A rich-text view would show the code block's final line break as an empty line.
+    html.replace(QLatin1String("\n</code></pre>"), QLatin1String("</code></pre>"));
     QScrollBar *bar = verticalScrollBar();
     const int position = bar->value();
     setHtml(html);

@@ -5,19 +5,14 @@
 namespace dexaro {
 namespace {
 
-QString rgb(const QColor &color)
-{
-    return color.name(QColor::HexRgb);
-}
-
-// Qt's rich text has no alpha in style sheets: blend over the page colour.
-QString over(const QColor &color, const QColor &background)
+// The theme's colours are translucent; the style sheet gets them blended
+// over the surface the preview sits on, so every renderer shows the same.
+QColor blend(const QColor &color, const QColor &background)
 {
     const double a = color.alphaF();
     return QColor::fromRgbF(float(color.redF() * a + background.redF() * (1 - a)),
                             float(color.greenF() * a + background.greenF() * (1 - a)),
-                            float(color.blueF() * a + background.blueF() * (1 - a)))
-        .name(QColor::HexRgb);
+                            float(color.blueF() * a + background.blueF() * (1 - a)));
 }
 
 QString px(double value)
@@ -27,11 +22,17 @@ QString px(double value)
 
 } // namespace
 
+QColor markdownSurface(const Palette &palette)
+{
+    return blend(palette.glass, palette.window);
+}
+
 QString markdownStyleSheet(const Palette &p, double s, const QString &codeFamily)
 {
-    const QColor page = p.field;
-    const QString text = rgb(p.text), muted = rgb(p.muted), accent = rgb(p.accent),
-                  border = over(p.border, page), subtle = over(p.subtle, page), field = rgb(p.field);
+    const QColor surface = markdownSurface(p);
+    auto rgb = [&](const QColor &color) { return blend(color, surface).name(QColor::HexRgb); };
+    const QString text = rgb(p.text), muted = rgb(p.muted), accent = rgb(p.accent), border = rgb(p.border),
+                  subtle = rgb(p.subtle), field = rgb(p.field);
     QString css;
     css += QStringLiteral("body { color: %1; }\n").arg(text);
     css += QStringLiteral("p, li, td, th { line-height: 145%; }\n");
@@ -52,13 +53,13 @@ QString markdownStyleSheet(const Palette &p, double s, const QString &codeFamily
     css += QStringLiteral("del, s { color: %1; text-decoration: line-through; }\n").arg(muted);
     css += QStringLiteral("code { font-family: '%1'; font-size: %2; background-color: %3; color: %4; }\n")
                .arg(codeFamily, px(0.9 * s), subtle, text);
-    css += QStringLiteral("pre { font-family: '%1'; font-size: %2; margin: 0px; }\n")
+    css += QStringLiteral("pre { font-family: '%1'; font-size: %2; margin: 0px; line-height: 125%; }\n")
                .arg(codeFamily, px(0.9 * s));
     css += QStringLiteral("pre code { background-color: %1; }\n").arg(field);
-    css +=
-        QStringLiteral("table.code { background-color: %1; border: 1px solid %2; border-collapse: collapse; "
-                       "margin-bottom: 10px; }\n")
-            .arg(field, border);
+    css += QStringLiteral("table.code { border-collapse: collapse; margin-bottom: 10px; }\n");
+    css += QStringLiteral("table.code td { background-color: %1; border: 1px solid %2; padding: 12px; "
+                          "line-height: 125%; }\n")
+               .arg(field, border);
     css += QStringLiteral("table.frame { border-collapse: collapse; margin-bottom: 10px; }\n");
     css += QStringLiteral("table.frame td.bar { background-color: %1; }\n").arg(accent);
     css += QStringLiteral("table.frame td.body { background-color: %1; color: %2; padding: 6px 12px; }\n")
