@@ -21,6 +21,11 @@ constexpr int renderOptions = CMARK_OPT_UNSAFE | CMARK_OPT_FOOTNOTES | CMARK_OPT
 // would stall the window.
 constexpr int maxFramedDepth = 6;
 
+// Quotes and lists nested deeper than this are flattened in the preview:
+// rich-text layout slows down sharply with every nested level, and
+// thousands of levels would freeze the window.
+constexpr int maxPreviewNesting = 16;
+
 QString literalOf(cmark_node *node)
 {
     const char *literal = cmark_node_get_literal(node);
@@ -60,15 +65,21 @@ QString textContent(cmark_node *node)
 }
 
 // Replaces `node` by a custom block printing `enter` and `exit` around the
-// node's former children.
+// node's former children. Where the tree does not allow the block the node
+// is left as it is, so no content is ever dropped.
 void unwrapInto(cmark_node *node, const QString &enter, const QString &exit)
 {
     cmark_node *block = cmark_node_new(CMARK_NODE_CUSTOM_BLOCK);
     cmark_node_set_on_enter(block, enter.toUtf8().constData());
     cmark_node_set_on_exit(block, exit.toUtf8().constData());
-    cmark_node_insert_before(node, block);
-    while (cmark_node *child = cmark_node_first_child(node))
-        cmark_node_append_child(block, child);
+    if (!cmark_node_insert_before(node, block)) {
+        cmark_node_free(block);
+        return;
+    }
+    while (cmark_node *child = cmark_node_first_child(node)) {
+        if (!cmark_node_append_child(block, child))
+            return; // cannot happen for a custom block; never loop or lose the rest
+    }
     cmark_node_free(node);
 }
 
@@ -77,7 +88,10 @@ void wrapIn(cmark_node *node, const QString &enter, const QString &exit)
     cmark_node *block = cmark_node_new(CMARK_NODE_CUSTOM_BLOCK);
     cmark_node_set_on_enter(block, enter.toUtf8().constData());
     cmark_node_set_on_exit(block, exit.toUtf8().constData());
-    cmark_node_insert_before(node, block);
+    if (!cmark_node_insert_before(node, block)) {
+        cmark_node_free(block);
+        return;
+    }
     cmark_node_append_child(block, node);
 }
 
@@ -205,6 +219,7 @@ public:
         if (m_preview)
             adaptForPreview();
         frameQuotes();
+        flattenDeepNesting();
         anchorHeadings();
         return render(m_root);
     }
@@ -222,16 +237,26 @@ private:
     void collect()
     {
         int quoteDepth = 0;
+        int nesting = 0;
         cmark_iter *iter = cmark_iter_new(m_root);
         for (cmark_event_type event = cmark_iter_next(iter); event != CMARK_EVENT_DONE;
              event = cmark_iter_next(iter)) {
             cmark_node *node = cmark_iter_get_node(iter);
             const cmark_node_type type = cmark_node_get_type(node);
-            if (type == CMARK_NODE_BLOCK_QUOTE) {
-                if (event == CMARK_EVENT_ENTER)
-                    m_quotes.push_back({node, ++quoteDepth});
-                else
-                    --quoteDepth;
+            if (type == CMARK_NODE_BLOCK_QUOTE || type == CMARK_NODE_LIST) {
+                const bool entering = event == CMARK_EVENT_ENTER;
+                nesting += entering ? 1 : -1;
+                if (type == CMARK_NODE_BLOCK_QUOTE)
+                    quoteDepth += entering ? 1 : -1;
+                if (entering && m_preview && nesting > maxPreviewNesting)
+                    m_flattened.push_back(node);
+                else if (entering && type == CMARK_NODE_BLOCK_QUOTE)
+                    m_quotes.push_back({node, quoteDepth});
+                continue;
+            }
+            if (type == CMARK_NODE_ITEM && event == CMARK_EVENT_ENTER && m_preview &&
+                nesting > maxPreviewNesting) {
+                m_flattened.push_back(node);
                 continue;
             }
             if (event != CMARK_EVENT_ENTER)
@@ -358,6 +383,14 @@ private:
         }
     }
 
+    void flattenDeepNesting()
+    {
+        // Outermost first: each unwrapped container leaves a custom block,
+        // which may hold the next one, where a list could only hold items.
+        for (cmark_node *node : m_flattened)
+            unwrapInto(node, {}, {});
+    }
+
     // A heading becomes a bare block holding one custom inline that prints
     // the tags, so the HTML keeps the renderer's "<hN>...</hN>" shape.
     void anchorHeadings()
@@ -389,6 +422,7 @@ private:
     std::vector<std::pair<cmark_node *, QString>> m_headings;
     std::vector<cmark_node *> m_texts, m_codes, m_codeBlocks, m_images, m_tasks;
     std::vector<Quote> m_quotes;
+    std::vector<cmark_node *> m_flattened;
     QHash<QString, int> m_slugCounts;
 };
 

@@ -152,11 +152,17 @@ void TestMarkdownTools::deepNestingRenders()
     const QString quotes = QString(">").repeated(10000) + " deep";
     const QString html = MarkdownTools::toHtml(quotes, MarkdownTools::Flavor::preview);
     QVERIFY(html.contains("deep"));
-    // Only the outer levels become frames; the rest stay plain quotes.
+    // Only the outer levels become frames, the next ones stay plain quotes
+    // and the rest is flattened so that a rich-text view can lay it out.
     QCOMPARE(html.count("<table class=\"frame quote\""), 6);
+    QCOMPARE(html.count("<blockquote>"), 10);
+    QCOMPARE(MarkdownTools::toHtml(quotes).count("<blockquote>"), 10000);
 
     const QString lists = QString("- ").repeated(5000) + "x";
     QVERIFY(MarkdownTools::toHtml(lists).contains("x"));
+    const QString previewLists = MarkdownTools::toHtml(lists, MarkdownTools::Flavor::preview);
+    QVERIFY(previewLists.contains("x"));
+    QCOMPARE(previewLists.count("<ul>"), 16);
 }
 
 void TestMarkdownTools::headingSlugs_data()

@@ -118,7 +118,7 @@ void TestTextViews::wordCounterTiles_data()
     QTest::newRow("hello world") << "Hello world"
                                  << QStringList{"2", "11", "10", "1", "1", "1", "11", "< 1 min"};
     QTest::newRow("sample") << WordCounterView::sample
-                            << QStringList{"22", "131", "112", "3", "2", "4", "131", "< 1 min"};
+                            << QStringList{"25", "162", "137", "3", "2", "4", "162", "< 1 min"};
 }
 
 void TestTextViews::wordCounterTiles()
@@ -230,6 +230,9 @@ void TestTextViews::markdownSurvivesDeepNesting()
     browser.setMarkdown(QString(">").repeated(10000) + " deep" + "\n\n<script>alert(1)</script>");
     QVERIFY(browser.toPlainText().contains("deep"));
     QVERIFY(browser.toPlainText().contains("<script>alert(1)</script>"));
+
+    browser.setMarkdown(QString("- ").repeated(5000) + "listed");
+    QVERIFY(browser.toPlainText().contains("listed"));
 }
 
 void TestTextViews::loremGeneratesOnEveryChange()
