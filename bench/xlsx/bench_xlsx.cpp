@@ -33,6 +33,14 @@ QString sample(qsizetype bytes)
     return json + QLatin1Char(']');
 }
 
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 } // namespace
 
 int main()
@@ -41,10 +49,18 @@ int main()
         const QString json = sample(megabytes * 1000 * 1000);
         QElapsedTimer timer;
         timer.start();
-        const XlsxTable table = XlsxWriter::table(json);
+        const double cpuStart = cpuSeconds();
+        qsizetype rows = 0, columns = 0;
+        {
+            const XlsxTable table = XlsxWriter::table(json);
+            rows = table.rows.size();
+            columns = table.headers.size();
+        }
         const qint64 tableNs = timer.nsecsElapsed();
+        const double cpuTable = cpuSeconds();
         const QByteArray workbook = XlsxWriter::xlsx(json);
         const qint64 totalNs = timer.nsecsElapsed();
+        const double cpuEnd = cpuSeconds();
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         std::printf(
