@@ -129,12 +129,15 @@ QVariantMap PreferencesStore::getAll(const QStringList &allowList)
             QMutexLocker lock(&m_mutex);
             v = m_values.value(key);
         }
-        if (v.isString() || v.isBool() || v.isDouble())
+        // Values of no supported type are left out, like absent keys.
+        if (v.isString() || v.isBool() || v.isDouble()) {
             result.insert(key, v.toVariant());
-        else if (v.isArray())
-            result.insert(key, *getStringList(key));
-        else if (!v.isUndefined())
-            throw PreferencesError(typeError(key, "a string, number, boolean or list of strings"));
+        } else if (v.isArray()) {
+            try {
+                result.insert(key, *getStringList(key));
+            } catch (const PreferencesError &) {
+            }
+        }
     }
     return result;
 }

@@ -52,7 +52,8 @@ public:
     std::optional<double> getDouble(const QString &key);
     std::optional<bool> getBool(const QString &key);
     std::optional<QStringList> getStringList(const QString &key);
-    // The present keys among `allowList`, as QString, double, bool or QStringList.
+    // The keys among `allowList` that hold a value of a supported type, as
+    // QString, double, bool or QStringList.
     QVariantMap getAll(const QStringList &allowList);
 
     // Each completes when the file holds the change; failures are PreferencesError.

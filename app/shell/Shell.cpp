@@ -162,6 +162,8 @@ void Shell::openNarrow(Tool tool)
     delete m_narrowPage;
     m_narrowTool = tool;
     m_narrowPage = toolPage(tool, nullptr);
+    // No header above the page here, so it gets the full margin on top too.
+    m_narrowPage->layout()->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     m_narrowPageLayout->addWidget(m_narrowPage);
     m_narrowBar->showTool(tool, fieldsFor(tool));
     m_narrowBody->setCurrentIndex(1);
@@ -203,7 +205,8 @@ QWidget *Shell::toolPage(Tool tool, QWidget *parent)
     ToolFields *fields = fieldsFor(tool);
     ToolFields::setScope(container, fields);
     auto *layout = new QVBoxLayout(container);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Lines the page up with the header's text and keeps it off the pane's rounded corners.
+    layout->setContentsMargins(pageMargin, 4, pageMargin, pageMargin);
     if (QWidget *page = createToolPage(tool, container)) {
         layout->addWidget(page);
         ToolFields::link(page, fields);

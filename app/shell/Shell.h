@@ -41,6 +41,7 @@ public:
     static constexpr int narrowThreshold = 760;
     static constexpr int sidebarWidth = 250;
     static constexpr int railWidth = 60;
+    static constexpr int pageMargin = 16;
 
     bool isNarrow() const { return m_narrow; }
     Tool selected() const { return m_selected; }

@@ -113,6 +113,14 @@ private slots:
         store.setString("saved.a", "1");
         store.setString("saved.b", "2");
         store.setString("other", "3");
+        {
+            PreferencesStore odd(m_dir.filePath("odd.json"));
+            QFile file(odd.filePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(R"({"a": null, "b": {"x": 1}, "c": [1], "d": ["ok"]})");
+            file.close();
+            QCOMPARE(odd.getAll({"a", "b", "c", "d"}), QVariantMap({{"d", QStringList{"ok"}}}));
+        }
         QCOMPARE(store.getAll({"saved.a", "saved.b", "saved.c"}),
                  QVariantMap({{"saved.a", QString("1")}, {"saved.b", QString("2")}}));
         store.clear({"saved.a", "missing"}).waitForFinished();
