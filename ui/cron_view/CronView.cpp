@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace dexaro {
@@ -64,6 +65,7 @@ CronView::CronView(QWidget *parent, Clock clock)
     , m_runsHeading(new QLabel)
     , m_neverRuns(
           new Hint(QStringLiteral("This schedule never runs (no matching date in the next 30 years).")))
+    , m_refresh(new QTimer(this))
 {
     m_secondsBox->setObjectName(QStringLiteral("includeSeconds"));
     m_utcBox->setObjectName(QStringLiteral("showUtc"));
@@ -138,13 +140,14 @@ CronView::CronView(QWidget *parent, Clock clock)
     connect(m_expression, &ValueField::textChanged, this, &CronView::expressionToFields);
     for (ValueField *editor : m_fieldEditors)
         connect(editor, &ValueField::textChanged, this, &CronView::fieldsToExpression);
-    connect(&m_refresh, &QTimer::timeout, this, &CronView::redraw);
+    m_refresh->setObjectName(QStringLiteral("refresh"));
+    connect(m_refresh, &QTimer::timeout, this, &CronView::redraw);
     kitstyle::followTheme(this, [this] { restyle(); });
 
     m_expression->setText(initialExpression());
     updateForSeconds();
     expressionToFields();
-    m_refresh.start(refreshMs);
+    m_refresh->start(refreshMs);
 }
 
 QWidget *CronView::buildPresets()

@@ -5,12 +5,12 @@
 #include "core/timestamp/Clock.h"
 
 #include <QList>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
 
 class QLabel;
+class QTimer;
 class QVBoxLayout;
 
 namespace dexaro {
@@ -77,7 +77,7 @@ private:
     QLabel *m_runsHeading;
     Hint *m_neverRuns;
     QList<RunRow> m_runRows;
-    QTimer m_refresh;
+    QTimer *m_refresh; // keeps the runs and the times until them current
 };
 
 } // namespace dexaro

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <ctime>
 
@@ -24,7 +25,8 @@ QDateTime fixedNow()
 
 struct Page
 {
-    CronView view{nullptr, [] { return fixedNow(); }};
+    qint64 secondsLater = 0; // how far the test clock has moved on
+    CronView view{nullptr, [this] { return fixedNow().addSecs(secondsLater); }};
 
     QLineEdit *expression() const
     {
@@ -208,6 +210,23 @@ private slots:
         QCOMPARE(page.runsHeading(), QStringLiteral("Next runs (UTC)"));
         // 10:00 EST is 15:00 UTC: the next 09:00 UTC is tomorrow.
         QCOMPARE(page.runs().first(), QStringLiteral("Wed, 16 Dec 2026  09:00 | in 18 h 0 min"));
+    }
+
+    void refreshesWhileShown()
+    {
+        Page page;
+        auto *timer = page.view.findChild<QTimer *>(QStringLiteral("refresh"));
+        QVERIFY(timer);
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 30000);
+        page.expression()->setText(QStringLiteral("*/5 * * * *"));
+        QCOMPARE(page.runs().first(), QStringLiteral("Tue, 15 Dec 2026  10:05 | in 5 min"));
+        page.secondsLater = 4 * 60 + 30;
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QCOMPARE(page.runs().first(), QStringLiteral("Tue, 15 Dec 2026  10:05 | in 30 s"));
+        page.secondsLater = 5 * 60;
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QCOMPARE(page.runs().first(), QStringLiteral("Tue, 15 Dec 2026  10:10 | in 5 min"));
     }
 
     void copiesTheExpression()
