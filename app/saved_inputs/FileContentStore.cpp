@@ -42,14 +42,79 @@ QString FileContentStore::tooLargeMessage() const
         "This input is over 256 MB, too large to save. Use the Save button to write it to a file.");
 }
 
+QByteArray FileContentStore::encodeFields(const FieldMap &fields)
+{
+    // Written directly rather than through QJsonObject, which copies and
+    // converts every text first: several times faster on inputs of many megabytes.
+    qsizetype estimate = 2;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        estimate += it.key().size() + it.value().size() + 6;
+    QByteArray out;
+    out.reserve(estimate);
+    out += '{';
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (it != fields.cbegin())
+            out += ',';
+        appendJsonString(out, it.key());
+        out += ':';
+        appendJsonString(out, it.value());
+    }
+    out += '}';
+    return out;
+}
+
+void FileContentStore::appendJsonString(QByteArray &out, QStringView text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    qsizetype runStart = 0;
+    const auto flush = [&](qsizetype end) {
+        if (end > runStart)
+            out += text.mid(runStart, end - runStart).toUtf8();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'"' && c != u'\\' && c >= 0x20)
+            continue;
+        flush(i);
+        runStart = i + 1;
+        switch (c) {
+        case u'"':
+            out += "\\\"";
+            break;
+        case u'\\':
+            out += "\\\\";
+            break;
+        case u'\n':
+            out += "\\n";
+            break;
+        case u'\r':
+            out += "\\r";
+            break;
+        case u'\t':
+            out += "\\t";
+            break;
+        case u'\b':
+            out += "\\b";
+            break;
+        case u'\f':
+            out += "\\f";
+            break;
+        default:
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    flush(text.size());
+    out += '"';
+}
+
 void FileContentStore::writeFile(const QString &folder, const QString &path, const FieldMap &fields)
 {
     if (!QDir().mkpath(folder))
         throw ToolException(QStringLiteral("Cannot create the folder %1.").arg(folder));
-    QJsonObject object;
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-        object.insert(it.key(), it.value());
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    const QByteArray bytes = encodeFields(fields);
 
     const QString temporary = path + QStringLiteral(".tmp");
     QFile file(temporary);

@@ -31,6 +31,9 @@ public:
     // The worker-thread bodies of write and read, also used by the migration.
     static void writeFile(const QString &folder, const QString &path, const FieldMap &fields);
     static std::optional<FieldMap> readFile(const QString &path);
+    // The JSON object text of a field map, UTF-8.
+    static QByteArray encodeFields(const FieldMap &fields);
+    static void appendJsonString(QByteArray &out, QStringView text);
 
 private:
     QString m_folder;

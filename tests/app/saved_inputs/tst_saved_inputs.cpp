@@ -217,6 +217,32 @@ private slots:
         QVERIFY2(failureOf(read).startsWith(message), qPrintable(failureOf(read)));
     }
 
+    void textSurvivesTheFile_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("escapes") << QString("quote \" backslash \\ slash / tab\t cr\r lf\n");
+        QTest::newRow("control characters")
+            << QString("a") + QChar(0x01) + QChar(0x1F) + QChar(0x08) + QChar(0x0C) + QChar(0) + "z";
+        QTest::newRow("non-ascii") << QString("naïve ✓ 日本 😀 \u2028 end");
+        QTest::newRow("json input") << QString("{\n  \"a\": [1, \"x\\\"y\"]\n}\n").repeated(500);
+    }
+    void textSurvivesTheFile()
+    {
+        QFETCH(QString, text);
+        const FieldMap fields{{"input", text}, {"key \"quoted\"", "second"}};
+        const QString path = m_files->pathFor("round-trip");
+        FileContentStore::writeFile(folder(), path, fields);
+        QCOMPARE(FileContentStore::readFile(path), fields);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QJsonParseError error;
+        const QJsonObject object = QJsonDocument::fromJson(file.readAll(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(object.value("input").toString(), text);
+        QVERIFY(!QFile::exists(path + ".tmp"));
+    }
+
     void fileReadKeepsOnlyStringEntries()
     {
         QVERIFY(QDir().mkpath(folder()));
