@@ -30,6 +30,9 @@ public:
     QWidget *footer() const { return m_footer; }
     bool footerShown() const;
 
+    // A pane may be squeezed to its header; the body gives way.
+    QSize minimumSizeHint() const override { return {0, headerHeight}; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -28,11 +28,11 @@ struct TransformOptions
     QString inputTitle = QStringLiteral("Input");
     QString outputTitle = QStringLiteral("Output");
     QString sample;
-    std::optional<SaveTarget> saveTarget;
+    std::optional<SaveTarget> saveTarget{};
     // Colours the output (not for inputs of 2000000 code units or more).
-    Tokenizer tokenizer;
+    Tokenizer tokenizer{};
     // (input, output) -> a hint shown in the control bar, e.g. bytes saved.
-    std::function<QString(const QString &, const QString &)> savings;
+    std::function<QString(const QString &, const QString &)> savings{};
 };
 
 // The page body of the many tools that map one text to another: option

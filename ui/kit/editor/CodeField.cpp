@@ -25,6 +25,23 @@ namespace {
 // it makes the 10-pixel text inset.
 constexpr int viewportInset = 2;
 
+// Lines longer than this without a space are wrapped anywhere: finding word
+// boundaries in them makes the layout quadratic (a 400 KB base64 line
+// would take minutes).
+constexpr qsizetype longestWordWrap = 1000;
+
+bool hasLongUnbrokenRun(const QString &text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace())
+            run = 0;
+        else if (++run > longestWordWrap)
+            return true;
+    }
+    return false;
+}
+
 int decimalDigits(qsizetype n)
 {
     int digits = 1;
@@ -142,9 +159,24 @@ void CodeField::onControllerText()
     refreshGutter();
 }
 
+void CodeField::chooseWrapFor(const QString &text)
+{
+    const QTextOption::WrapMode mode =
+        hasLongUnbrokenRun(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() != mode)
+        setWordWrapMode(mode);
+}
+
 void CodeField::loadDocument(const QString &text)
 {
     m_loading = true;
+    m_documentRevision = std::numeric_limits<int>::min();
+    if (!document()->isEmpty() && hasLongUnbrokenRun(text) != (wordWrapMode() == QTextOption::WrapAnywhere)) {
+        // Switching the wrap mode lays the old text out again: drop it first,
+        // it may be exactly the text that word wrapping cannot handle.
+        setPlainText(QString());
+    }
+    chooseWrapFor(text);
     if (isReadOnly() || document()->isEmpty() || text.isEmpty()) {
         setPlainText(text);
     } else {
@@ -154,6 +186,10 @@ void CodeField::loadDocument(const QString &text)
         cursor.insertText(text);
     }
     m_loading = false;
+    m_documentRevision = std::numeric_limits<int>::min();
+    documentText();
+    m_syncedRevision = m_documentRevision;
+    m_syncedLength = m_documentLength;
     refreshGutter();
 }
 
@@ -177,9 +213,17 @@ void CodeField::onControllerSelection()
 
 void CodeField::onDocumentEdited()
 {
-    if (m_loading || m_detached)
+    if (m_loading || m_detached || !m_controller)
         return;
+    // Colouring also reports the document as changed; only real edits,
+    // which move the revision, reach the controller.
+    documentText();
+    if (m_documentRevision == m_syncedRevision && m_documentLength == m_syncedLength)
+        return;
+    m_syncedRevision = m_documentRevision;
+    m_syncedLength = m_documentLength;
     const QTextCursor cursor = textCursor();
+    chooseWrapFor(documentText());
     m_pushing = true;
     m_controller->setTextFromEditor(documentText(), {cursor.anchor(), cursor.position()});
     m_pushing = false;
@@ -198,7 +242,7 @@ void CodeField::detachIfLarge()
 
 void CodeField::onCursorMoved()
 {
-    if (m_loading || m_detached || m_pushing)
+    if (m_loading || m_detached || m_pushing || !m_controller)
         return;
     const QTextCursor cursor = textCursor();
     m_pushing = true;

@@ -83,6 +83,7 @@ private:
     void onDocumentEdited();
     void onCursorMoved();
     void loadDocument(const QString &text);
+    void chooseWrapFor(const QString &text);
     void detachIfLarge();
     void refreshGutter();
     void applySettings();
@@ -100,6 +101,8 @@ private:
     mutable QString m_documentText;
     mutable int m_documentRevision = -1;
     mutable int m_documentLength = -1;
+    int m_syncedRevision = -1;
+    int m_syncedLength = -1;
 
     qsizetype m_detachLimit = std::numeric_limits<qsizetype>::max();
     bool m_detached = false;

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <stdexcept>
@@ -66,8 +65,8 @@ std::optional<QString> pickTextFile(QWidget *parent)
     const std::optional<PickedFile> file = pick(parent, QString());
     if (!file)
         return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    return QString(decoder.decode(file->bytes));
+    // Stateless: an incomplete sequence at the very end becomes U+FFFD too.
+    return QString::fromUtf8(file->bytes);
 }
 
 std::optional<PickedFile> pickImage(QWidget *parent)

@@ -1,0 +1,320 @@
+#include "FakeServices.h"
+#include "app/settings/AppSettings.h"
+#include "core/errors/ToolException.h"
+#include "ui/kit/Kit.h"
+#include "ui/kit/components/MessageBar.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace dexaro;
+
+namespace {
+
+// A shown window with its own settings; the widget fills it.
+struct Window
+{
+    QWidget window;
+    AppSettings settings;
+
+    explicit Window(QSize size = {1000, 600})
+    {
+        AppSettings::setScope(&window, &settings);
+        window.resize(size);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+    template <typename W> W *place(W *widget)
+    {
+        window.layout()->addWidget(widget);
+        window.show();
+        return widget;
+    }
+
+    QString message() const
+    {
+        auto *bar = window.findChild<MessageBar *>();
+        return bar && bar->isVisible() ? bar->message() : QString();
+    }
+};
+
+QString upper(const QString &text)
+{
+    if (text.contains(u'!'))
+        throw ToolException(QStringLiteral("No shouting allowed."));
+    return text.toUpper();
+}
+
+} // namespace
+
+class TestComponents : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void copyFeedbackRestartsOnSecondPress()
+    {
+        FakeServices services;
+        Window w;
+        auto *button = w.place(new CopyButton);
+        button->setCopyText(QStringLiteral("abc"));
+        QElapsedTimer clock;
+        clock.start();
+        button->click();
+        QVERIFY(button->isCopied());
+        QCOMPARE(button->label(), QStringLiteral("Copied"));
+        QCOMPARE(services.clipboard, QStringList{"abc"});
+
+        QTRY_VERIFY(clock.elapsed() >= 600);
+        button->click();
+        QElapsedTimer sinceSecond;
+        sinceSecond.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!button->isCopied(), 3000);
+        QVERIFY2(sinceSecond.elapsed() >= CopyButton::feedbackMs - 50, "feedback runs from the second press");
+        QCOMPARE(button->label(), QStringLiteral("Copy"));
+    }
+
+    void copyButtonUsesTheSourceFirst()
+    {
+        FakeServices services;
+        CopyButton button;
+        QVERIFY(!button.isEnabled());
+        button.setCopyText(QStringLiteral("fallback"));
+        button.setTextSource([] { return std::optional<QString>(); });
+        button.copy();
+        button.setTextSource([] { return std::optional(QStringLiteral("live")); });
+        button.copy();
+        QCOMPARE(services.clipboard, QStringList({"fallback", "live"}));
+    }
+
+    void largeInputIsShownReadOnly()
+    {
+        Window w;
+        auto *controller = new TextController(&w.window);
+        auto *pane = w.place(new InputPane(QStringLiteral("Input"), controller, QStringLiteral("sample")));
+        controller->setText(QString(InputPane::largeInput, u'a'));
+        QVERIFY(pane->showsViewer());
+        QCOMPARE(pane->largeHint()->text(),
+                 QStringLiteral("Large input (400 KB), shown read-only for speed."));
+        QVERIFY(pane->editor()->document()->isEmpty());
+
+        QTest::mouseClick(pane->editAnywayButton(), Qt::LeftButton);
+        QVERIFY(!pane->showsViewer());
+        QCOMPARE(pane->editor()->document()->characterCount() - 1, InputPane::largeInput);
+
+        QTest::mouseClick(pane->clearButton(), Qt::LeftButton);
+        QVERIFY(controller->isEmpty());
+        QVERIFY(!pane->editAnyway());
+        controller->setText(QString(InputPane::largeInput + 5, u'b'));
+        QVERIFY(pane->showsViewer());
+        QCOMPARE(pane->viewer()->text().size(), InputPane::largeInput + 5);
+    }
+
+    void inputButtons()
+    {
+        Window w;
+        auto *controller = new TextController(&w.window);
+        auto *pane = w.place(new InputPane(QStringLiteral("Input"), controller, QStringLiteral("{\"a\":1}")));
+        QVERIFY(!pane->clearButton()->isEnabled());
+        QVERIFY(pane->sampleButton()->isEnabled());
+        controller->setText(QStringLiteral("mine"));
+        QVERIFY(pane->clearButton()->isEnabled());
+        QTest::mouseClick(pane->sampleButton(), Qt::LeftButton);
+        QCOMPARE(controller->text(), QStringLiteral("{\"a\":1}"));
+        QCOMPARE(pane->openButton()->toolTip(), QStringLiteral("Open file"));
+    }
+
+    void openFileFailureKeepsTheInput()
+    {
+        FakeServices services;
+        Window w;
+        auto *controller = new TextController(QStringLiteral("keep"), &w.window);
+        auto *pane = w.place(new InputPane(QStringLiteral("Input"), controller));
+        pane->openFile(); // cancelled
+        QCOMPARE(controller->text(), QStringLiteral("keep"));
+        QVERIFY(w.message().isEmpty());
+
+        services.openAnswer = QStringLiteral("/nonexistent/file.txt");
+        pane->openFile();
+        QCOMPARE(controller->text(), QStringLiteral("keep"));
+        QVERIFY2(w.message().startsWith(u"Couldn't open the file: "), qPrintable(w.message()));
+    }
+
+    void footerNeedsRoom()
+    {
+        Window w({600, 130});
+        auto *controller = new TextController(&w.window);
+        auto *pane = w.place(new InputPane(QStringLiteral("Input"), controller));
+        QTRY_COMPARE(pane->height(), 130);
+        QVERIFY(!pane->footerShown());
+        w.window.resize(600, 300);
+        QTRY_VERIFY(pane->footerShown());
+    }
+
+    void saveOffersJsonAndReportsFailure()
+    {
+        FakeServices services;
+        Window w;
+        auto *pane = w.place(new OutputPane(QStringLiteral("Output")));
+        pane->setSaveTarget(SaveTarget{QStringLiteral("formatted"), QStringLiteral("json")});
+        QVERIFY(pane->saveButton()->isVisible());
+        QVERIFY(!pane->saveButton()->isEnabled());
+        pane->setText(QStringLiteral("{}"));
+        QVERIFY(pane->saveButton()->isEnabled());
+
+        services.saveAnswer = QStringLiteral("/nonexistent/dir/formatted.json");
+        QTest::mouseClick(pane->saveButton(), Qt::LeftButton);
+        QCOMPARE(services.lastMimeType, QStringLiteral("application/json"));
+        QCOMPARE(services.lastProposedName, QStringLiteral("formatted.json"));
+        QVERIFY2(w.message().startsWith(u"Couldn't save the file: "), qPrintable(w.message()));
+        QCOMPARE(pane->text(), QStringLiteral("{}"));
+    }
+
+    void transformFollowsTheInput()
+    {
+        Window w;
+        auto *controller = new TextController(&w.window);
+        auto *view = w.place(new TransformView(controller, upper, {.sample = QStringLiteral("hi")}));
+        QVERIFY(!view->controlBar()->isVisible());
+        QVERIFY(!view->banner()->isVisible());
+
+        controller->setText(QStringLiteral("abc"));
+        QCOMPARE(view->outputPane()->text(), QStringLiteral("ABC"));
+
+        controller->setText(QStringLiteral("abc!"));
+        QVERIFY(view->banner()->isVisible());
+        QCOMPARE(view->banner()->message(), QStringLiteral("No shouting allowed."));
+        QVERIFY(view->banner()->isError());
+        QVERIFY(view->outputPane()->text().isEmpty());
+    }
+
+    void largeTransformShowsProgress()
+    {
+        Window w;
+        auto *controller = new TextController(&w.window);
+        auto *view = w.place(new TransformView(controller, upper));
+        controller->setText(QString(300000, u'a'));
+        QVERIFY(view->outputPane()->isBusy());
+        QVERIFY(view->outputPane()->spinner()->isVisible());
+        QTRY_VERIFY(!view->outputPane()->isBusy());
+        QCOMPARE(view->outputPane()->text(), QString(300000, u'A'));
+        QVERIFY(!view->outputPane()->spinner()->isVisible());
+    }
+
+    void optionsAndSavings()
+    {
+        Window w;
+        auto *controller = new TextController(&w.window);
+        TransformOptions options;
+        options.savings = [](const QString &in, const QString &out) {
+            return QStringLiteral("%1 to %2").arg(in.size()).arg(out.size());
+        };
+        auto *view = w.place(new TransformView(controller, upper, options));
+        auto *repeat = new CountStepper(QStringLiteral("Repeat"), 1, 3);
+        view->addControl(repeat);
+        connect(repeat, &CountStepper::valueChanged, view, [view](int n) {
+            view->setTransform([n](const QString &text) { return text.repeated(n); }, {n});
+        });
+        QVERIFY(view->controlBar()->isVisible());
+        controller->setText(QStringLiteral("ab"));
+        QCOMPARE(view->savingsHint()->text(), QStringLiteral("2 to 2"));
+        QTest::mouseClick(repeat->increaseButton(), Qt::LeftButton);
+        QCOMPARE(view->outputPane()->text(), QStringLiteral("abab"));
+        QCOMPARE(view->savingsHint()->text(), QStringLiteral("2 to 4"));
+    }
+
+    void stepperBounds()
+    {
+        CountStepper stepper(QStringLiteral("Count"), 1, 2);
+        QVERIFY(!stepper.decreaseButton()->isEnabled());
+        QVERIFY(stepper.increaseButton()->isEnabled());
+        QSignalSpy changes(&stepper, &CountStepper::valueChanged);
+        stepper.increaseButton()->click();
+        QCOMPARE(stepper.value(), 2);
+        QVERIFY(!stepper.increaseButton()->isEnabled());
+        QVERIFY(stepper.decreaseButton()->isEnabled());
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(stepper.decreaseButton()->toolTip(), QStringLiteral("Decrease"));
+    }
+
+    void dropdownWidth()
+    {
+        Dropdown narrow({QStringLiteral("a"), QStringLiteral("bb")});
+        QFont large = narrow.font();
+        large.setPixelSize(14);
+        large.setWeight(QFont::Medium);
+        const double widest = std::max(QFontMetricsF(large).horizontalAdvance(QStringLiteral("bb")),
+                                       QFontMetricsF(narrow.font()).horizontalAdvance(QStringLiteral("bb")));
+        QCOMPARE(narrow.sizeHint().width(), int(std::ceil(widest + 38)));
+        QCOMPARE(narrow.sizeHint().height(), 32);
+
+        Dropdown wide({QStringLiteral("a considerably longer label than fits")});
+        QCOMPARE(wide.sizeHint().width(), Dropdown::widthCap);
+    }
+
+    void dropdownChooses()
+    {
+        Window w;
+        QString chosen;
+        auto *dropdown = w.place(Dropdown::of<QString>(
+            {QStringLiteral("UTF-8"), QStringLiteral("Latin-1")}, [](const QString &s) { return s; },
+            QStringLiteral("UTF-8"), [&chosen](const QString &s) { chosen = s; }));
+        QCOMPARE(dropdown->currentIndex(), 0);
+        QTest::mouseClick(dropdown, Qt::LeftButton);
+        QVERIFY(dropdown->isMenuOpen());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        QVERIFY(!dropdown->isMenuOpen());
+        QCOMPARE(chosen, QStringLiteral("Latin-1"));
+        QCOMPARE(dropdown->currentText(), QStringLiteral("Latin-1"));
+    }
+
+    void segmentedChooses()
+    {
+        Window w;
+        int chosen = 0;
+        auto *segmented = w.place(Segmented::of<int>(
+            {2, 4, 8}, [](const int &n) { return QString::number(n); }, 2,
+            [&chosen](const int &n) { chosen = n; }));
+        QCOMPARE(segmented->currentIndex(), 0);
+        QTest::mouseClick(segmented->strip(), Qt::LeftButton, {}, segmented->segmentRect(2).center());
+        QCOMPARE(chosen, 8);
+        QCOMPARE(segmented->currentIndex(), 2);
+    }
+
+    void checkLabelToggles()
+    {
+        Window w;
+        auto *check = w.place(new CheckLabel(QStringLiteral("Sort keys")));
+        QSignalSpy toggles(check, &QAbstractButton::toggled);
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->width() - 4, check->height() / 2));
+        QVERIFY(check->isChecked());
+        QCOMPARE(toggles.count(), 1);
+    }
+
+    void valueRowCopiesItsValue()
+    {
+        FakeServices services;
+        ValueRow row(QStringLiteral("Unix"), QStringLiteral("1700000000"));
+        row.copyButton()->click();
+        QCOMPARE(services.clipboard, QStringList{"1700000000"});
+    }
+
+    void showErrorNeedsAWindowOnScreen()
+    {
+        QWidget hidden;
+        showError(&hidden, QStringLiteral("nobody sees this"));
+        QVERIFY(!hidden.findChild<MessageBar *>());
+
+        Window w;
+        auto *label = w.place(new Hint(QStringLiteral("x")));
+        showError(label, QStringLiteral("Something failed."));
+        QCOMPARE(w.message(), QStringLiteral("Something failed."));
+    }
+};
+
+QTEST_MAIN(TestComponents)
+#include "tst_components.moc"

@@ -1,0 +1,281 @@
+#include "app/settings/AppSettings.h"
+#include "app/theme/Palette.h"
+#include "ui/kit/editor/CodeField.h"
+#include "ui/kit/editor/HighlightController.h"
+#include "ui/kit/editor/OutputText.h"
+#include "ui/kit/editor/TextViewer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+using namespace dexaro;
+
+namespace {
+
+// A shown window holding one widget under its own settings.
+struct Window
+{
+    QWidget window;
+    AppSettings settings;
+
+    Window() { AppSettings::setScope(&window, &settings); }
+
+    template <typename W> W *place(W *widget, QSize size = {320, 400})
+    {
+        widget->setParent(&window);
+        widget->setGeometry(QRect(QPoint(0, 0), size));
+        window.resize(size);
+        window.show();
+        return widget;
+    }
+};
+
+// Every character coloured as a string.
+TokenList everythingAString(const QString &text)
+{
+    return {0, qint32(text.size()), 1};
+}
+
+// True when some text carries a token colour or a match highlight (the
+// input method's own preedit underline does not count).
+bool anyBlockFormatted(const QTextDocument *document)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+            if (range.format.hasProperty(QTextFormat::ForegroundBrush) &&
+                range.format.foreground().color() == tokenColor(Palette::current(), 1))
+                return true;
+            if (range.format.hasProperty(QTextFormat::BackgroundBrush))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wrappedLineGetsOneNumber()
+    {
+        Window w;
+        auto *field = w.place(new CodeField);
+        field->controller()->setText(QStringLiteral("short\n") + QString(400, u'w') +
+                                     QStringLiteral("\nnext"));
+        QTRY_VERIFY(field->gutterVisible());
+
+        const QList<CodeField::GutterLine> lines = field->visibleLineNumbers();
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0].number, 1);
+        QCOMPARE(lines[1].number, 2);
+        QCOMPARE(lines[2].number, 3);
+        const int rowHeight = field->fontMetrics().height();
+        QVERIFY2(lines[2].y - lines[1].y >= 2 * rowHeight, "the long line wraps onto several rows");
+
+        // Each number sits on the first row of its line.
+        QTextCursor third(field->document()->findBlockByNumber(2));
+        QVERIFY(std::abs(field->cursorRect(third).center().y() - lines[2].y) <= 2);
+    }
+
+    void caretLineIsMarked()
+    {
+        Window w;
+        auto *field = w.place(new CodeField);
+        field->controller()->setText(QStringLiteral("a\nb\nc"));
+        field->controller()->setSelection({2, 2});
+        const QList<CodeField::GutterLine> lines = field->visibleLineNumbers();
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(!lines[0].caretLine);
+        QVERIFY(lines[1].caretLine);
+        QVERIFY(!lines[2].caretLine);
+    }
+
+    void gutterReservesDigits_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("digits");
+        QTest::newRow("5 lines") << 5 << 2;
+        QTest::newRow("100 lines") << 100 << 3;
+        QTest::newRow("12345 lines") << 12345 << 5;
+    }
+
+    void gutterReservesDigits()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, digits);
+        Window w;
+        auto *field = w.place(new CodeField);
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << QStringLiteral("x");
+        field->controller()->setText(text.join(u'\n'));
+        QCOMPARE(field->gutterWidth(), CodeField::gutterWidthFor(field->font(), digits));
+        QCOMPARE(CodeField::gutterWidthFor(field->font(), digits),
+                 field->fontMetrics().horizontalAdvance(u'0') * std::max(2, digits) + 16);
+    }
+
+    void gutterHiddenWhenEmptyOrSwitchedOff()
+    {
+        Window w;
+        auto *field = w.place(new CodeField);
+        QVERIFY(!field->gutterVisible());
+        field->controller()->setText(QStringLiteral("x"));
+        QVERIFY(field->gutterVisible());
+        w.settings.setLineNumbers(false);
+        QVERIFY(!field->gutterVisible());
+    }
+
+    void fontFollowsSettings()
+    {
+        Window w;
+        auto *field = w.place(new CodeField);
+        QCOMPARE(field->font().pixelSize(), 13);
+        w.settings.setFontSize(18);
+        QCOMPARE(field->font().pixelSize(), 18);
+    }
+
+    void settingsAreFoundAfterReparenting()
+    {
+        AppSettings::Values values;
+        values.fontSize = 20;
+        AppSettings settings(values);
+        QWidget shell;
+        AppSettings::setScope(&shell, &settings);
+        auto *field = new CodeField; // built before it is placed, as pages are
+        field->setParent(&shell);
+        shell.show();
+        QTRY_COMPARE(field->font().pixelSize(), 20);
+    }
+
+    void editsReachTheController()
+    {
+        Window w;
+        auto *field = w.place(new CodeField);
+        field->setFocus();
+        QTest::keyClicks(field, "ab");
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, "c\u00A0");
+        QCOMPARE(field->controller()->text(), QStringLiteral("ab\nc\u00A0"));
+        QCOMPARE(field->controller()->selection(), (TextSelection{5, 5}));
+        field->controller()->setText(QStringLiteral("new"));
+        QCOMPARE(field->toPlainText(), QStringLiteral("new"));
+    }
+
+    void coloursStopWhileComposing()
+    {
+        Window w;
+        auto *field = w.place(new CodeField);
+        field->setTokenizer(everythingAString);
+        field->controller()->setText(QStringLiteral("one\ntwo"));
+        QVERIFY(anyBlockFormatted(field->document()));
+
+        QInputMethodEvent composing(QStringLiteral("ka"), {});
+        QApplication::sendEvent(field, &composing);
+        QVERIFY(field->isComposing());
+        QVERIFY(!anyBlockFormatted(field->document()));
+
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("K"));
+        QApplication::sendEvent(field, &commit);
+        QVERIFY(!field->isComposing());
+        QVERIFY(anyBlockFormatted(field->document()));
+    }
+
+    void highlightsOnlyForTheirText()
+    {
+        Window w;
+        auto *field = w.place(new CodeField);
+        field->controller()->setText(QStringLiteral("find me"));
+        field->highlights()->setHighlights({{5, 7}}, QStringLiteral("other text"));
+        QVERIFY(!anyBlockFormatted(field->document()));
+        field->highlights()->setHighlights({{5, 7}, {6, 7}}, field->controller()->text());
+        const QList<QTextLayout::FormatRange> formats = field->document()->begin().layout()->formats();
+        QCOMPARE(formats.size(), 1);
+        QCOMPARE(formats[0].start, 5);
+        QCOMPARE(formats[0].length, 2);
+    }
+
+    void hugePasteBypassesTheDocument()
+    {
+        Window w;
+        auto *field = w.place(new CodeField);
+        field->setDetachLimit(1000);
+        field->controller()->setText(QStringLiteral("ab"));
+        field->controller()->setSelection({1, 1});
+        QApplication::clipboard()->setText(QString(2000, u'x'));
+        field->paste();
+        QCOMPARE(field->controller()->text().size(), 2002);
+        QVERIFY(field->controller()->text().startsWith(u"ax"));
+        QVERIFY(field->isDetached());
+        QVERIFY(field->document()->isEmpty());
+
+        field->setDetachLimit(std::numeric_limits<qsizetype>::max());
+        QVERIFY(!field->isDetached());
+        QCOMPARE(field->toPlainText().size(), 2002);
+    }
+
+    void outputSwitchesToViewerAtTheLimit_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("viewer");
+        QTest::newRow("399999") << int(OutputText::editableLimit - 1) << false;
+        QTest::newRow("400000") << int(OutputText::editableLimit) << true;
+    }
+
+    void outputSwitchesToViewerAtTheLimit()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, viewer);
+        Window w;
+        auto *output = w.place(new OutputText);
+        output->setTokenizer(everythingAString);
+        output->setText(QString(size, u'a'));
+        QCOMPARE(output->showsViewer(), viewer);
+        QCOMPARE(output->field()->controller()->text().size(), viewer ? 0 : size);
+        if (!viewer)
+            QVERIFY(anyBlockFormatted(output->field()->document()));
+    }
+
+    void viewerSelectsAcrossRows()
+    {
+        Window w;
+        auto *viewer = w.place(new TextViewer, {500, 300});
+        const QString text = QString(1000, u'a') + QString(1000, u'b') + QStringLiteral("c\r\nsecond");
+        viewer->setText(text);
+        QCOMPARE(viewer->rows().size(), 4);
+
+        const int row = viewer->rowHeight();
+        const int x = viewer->numberColumnWidth() + TextViewer::numberGap;
+        QTest::mousePress(viewer->viewport(), Qt::LeftButton, {},
+                          QPoint(x, TextViewer::verticalPadding + row / 2));
+        QTest::mouseMove(viewer->viewport(), QPoint(x, TextViewer::verticalPadding + 2 * row + row / 2));
+        QTest::mouseRelease(viewer->viewport(), Qt::LeftButton, {},
+                            QPoint(x, TextViewer::verticalPadding + 2 * row + row / 2));
+        QCOMPARE(viewer->selectionStart(), 0);
+        QCOMPARE(viewer->selectionEnd(), 2000);
+
+        viewer->selectAll();
+        QTest::keySequence(viewer, QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), text);
+    }
+
+    void viewerWidthFollowsWidestRow()
+    {
+        Window w;
+        auto *viewer = w.place(new TextViewer, {200, 200});
+        viewer->setText(QString(300, u'x'));
+        QVERIFY(viewer->contentWidth() > 300 * viewer->fontMetrics().horizontalAdvance(u'0'));
+        w.settings.setLineNumbers(false);
+        QCOMPARE(viewer->numberColumnWidth(), 0);
+    }
+};
+
+QTEST_MAIN(TestEditor)
+#include "tst_editor.moc"
