@@ -20,12 +20,26 @@ QJsonArray decodeList(const QString &text)
     return document.isArray() ? document.array() : QJsonArray();
 }
 
+// Written by hand so each entry keeps the key order id, name, savedAt,
+// preview, length (QJsonObject would sort the keys).
 QString encodeList(const QList<SavedInput> &list)
 {
-    QJsonArray array;
-    for (const SavedInput &input : list)
-        array.append(input.toJson());
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    QByteArray out = "[";
+    for (const SavedInput &input : list) {
+        if (out.size() > 1)
+            out += ',';
+        out += "{\"id\":";
+        FileContentStore::appendJsonString(out, input.id);
+        out += ",\"name\":";
+        FileContentStore::appendJsonString(out, input.name);
+        out += ",\"savedAt\":";
+        FileContentStore::appendJsonString(out, input.savedAt.toUTC().toString(Qt::ISODateWithMs));
+        out += ",\"preview\":";
+        FileContentStore::appendJsonString(out, input.preview);
+        out += ",\"length\":" + QByteArray::number(input.length) + '}';
+    }
+    out += ']';
+    return QString::fromUtf8(out);
 }
 
 bool isInlineForm(const QJsonObject &element)

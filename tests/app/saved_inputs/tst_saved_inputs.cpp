@@ -361,8 +361,12 @@ private slots:
         QCOMPARE(read.result(), FieldMap({{"pattern", "\\w+@\\w+"}, {"test", "a@b"}}));
 
         m_prefs->waitForWrites();
-        const QJsonArray index =
-            QJsonDocument::fromJson(m_prefs->getString(SavedInputs::indexKey(Tool::regex))->toUtf8()).array();
+        const QString indexText = *m_prefs->getString(SavedInputs::indexKey(Tool::regex));
+        QVERIFY(indexText.startsWith(
+            QString(R"([{"id":"%1","name":"Emails","savedAt":"2023-05-06T07:08:09.000Z",)"
+                    R"("preview":"\\w+@\\w+","length":10},)")
+                .arg(list.at(0).id)));
+        const QJsonArray index = QJsonDocument::fromJson(indexText.toUtf8()).array();
         QCOMPARE(index.size(), 3);
         for (const QJsonValue &element : index) {
             QStringList keys = element.toObject().keys();
