@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QStyleFactory>
 
+#include <optional>
+
 namespace dexaro {
 namespace {
 
@@ -14,9 +16,15 @@ bool platformIsDark()
     return dark;
 }
 
-void apply(ThemeMode mode)
+void apply(ThemeMode mode, bool force = false)
 {
+    // Settings notify for every change (font size, split positions...);
+    // re-polishing the whole application is kept for real theme switches.
+    static std::optional<bool> applied;
     const bool dark = isDarkMode(mode);
+    if (!force && applied == dark)
+        return;
+    applied = dark;
     const Palette palette = dark ? Palette::dark() : Palette::light();
     QApplication::setPalette(toQPalette(palette, dark));
     ThemeNotifier::instance().setPalette(palette, dark);
@@ -80,7 +88,7 @@ void installTheme(AppSettings &settings)
     platformIsDark();
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
-    apply(settings.themeMode());
+    apply(settings.themeMode(), true);
     QObject::connect(&settings, &AppSettings::changed, qApp, [&settings] { apply(settings.themeMode()); });
 }
 

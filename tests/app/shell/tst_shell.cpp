@@ -11,6 +11,9 @@
 #include "app/shell/SidebarEntry.h"
 #include "app/shell/SidebarRail.h"
 #include "app/shell/ToolHeader.h"
+#include "app/theme/Palette.h"
+
+#include <QApplication>
 
 #include <QDialog>
 #include <QLineEdit>
@@ -301,6 +304,23 @@ private slots:
         QTRY_VERIFY(shell.header()->isCompact());
         QCOMPARE(compactFlags.last(), true);
         setHeaderActionsFactory({});
+    }
+
+    void themeFollowsTheSetting()
+    {
+        AppSettings settings;
+        settings.setThemeMode(ThemeMode::light);
+        MenuSettings menu;
+        DexaroApp window(&settings, &menu, nullptr);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), Palette::light().window);
+        settings.setThemeMode(ThemeMode::dark);
+        QVERIFY(ThemeNotifier::instance().isDark());
+        QCOMPARE(Palette::current(), Palette::dark());
+        QCOMPARE(QApplication::palette().color(QPalette::Window), Palette::dark().window);
+        settings.zoomIn();
+        QVERIFY(ThemeNotifier::instance().isDark());
+        settings.setThemeMode(ThemeMode::light);
+        QCOMPARE(Palette::current(), Palette::light());
     }
 
     void searchFromTheRailExpandsAndFocuses()
