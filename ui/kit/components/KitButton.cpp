@@ -3,6 +3,7 @@
 #include "app/theme/Palette.h"
 #include "ui/kit/components/KitStyle.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 namespace dexaro {
@@ -15,6 +16,7 @@ KitButton::KitButton(const QString &label, char16_t glyph, Look look, QWidget *p
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     QFont labelFont = font();
     labelFont.setPixelSize(13);
     labelFont.setWeight(QFont::Medium);
@@ -52,6 +54,12 @@ void KitButton::setLook(Look look)
     update();
 }
 
+void KitButton::focusInEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
 QSize KitButton::sizeHint() const
 {
     if (m_look == Look::icon)
@@ -73,7 +81,7 @@ void KitButton::paintEvent(QPaintEvent *)
         painter.setBrush(isDown() ? kitstyle::withAlpha(palette.text, 0.12) : palette.subtle);
         painter.drawRoundedRect(box, 8, 8);
     }
-    if (hasFocus()) {
+    if (hasFocus() && m_keyboardFocus) {
         painter.setPen(QPen(palette.accent, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box, 8, 8);

@@ -32,11 +32,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     QString m_label;
     char16_t m_glyph = 0;
     Look m_look;
+    // The focus ring shows only when focus came from the keyboard.
+    bool m_keyboardFocus = false;
 };
 
 } // namespace dexaro

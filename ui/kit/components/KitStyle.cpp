@@ -1,8 +1,10 @@
 #include "ui/kit/components/KitStyle.h"
 
+#include <QAbstractScrollArea>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace dexaro::kitstyle {
@@ -65,6 +67,23 @@ QString css(const QColor &color)
         .arg(color.green())
         .arg(color.blue())
         .arg(color.alpha());
+}
+
+void styleScrollBars(QAbstractScrollArea *area)
+{
+    const Palette &p = Palette::current();
+    const QString sheet =
+        QStringLiteral("QScrollBar { background: transparent; border: none; margin: 2px; }"
+                       "QScrollBar:vertical { width: 10px; } QScrollBar:horizontal { height: 10px; }"
+                       "QScrollBar::handle { background: %1; border-radius: 3px; }"
+                       "QScrollBar::handle:hover { background: %2; }"
+                       "QScrollBar::handle:vertical { min-height: 28px; }"
+                       "QScrollBar::handle:horizontal { min-width: 28px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+            .arg(css(withAlpha(p.muted, 0.35)), css(withAlpha(p.muted, 0.6)));
+    area->verticalScrollBar()->setStyleSheet(sheet);
+    area->horizontalScrollBar()->setStyleSheet(sheet);
 }
 
 void followTheme(QWidget *widget, std::function<void()> restyle)

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QAbstractScrollArea;
 class QWidget;
 
 namespace dexaro {
@@ -40,6 +41,9 @@ QFont mediumTitle(const QWidget *widget);
 
 // A colour as a style-sheet value: rgba(r, g, b, a).
 QString css(const QColor &color);
+
+// Thin rounded scroll bars in the theme's colours for a scroll area.
+void styleScrollBars(QAbstractScrollArea *area);
 
 // Runs `restyle` (default: a repaint) now and whenever the theme changes.
 void followTheme(QWidget *widget, std::function<void()> restyle = {});

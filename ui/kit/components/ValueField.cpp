@@ -77,8 +77,8 @@ void ValueField::setTrailing(QWidget *trailing)
     }
     m_trailing = trailing;
     if (trailing) {
-        trailing->setMinimumSize(std::max(32, trailing->minimumWidth()),
-                                 std::max(32, trailing->minimumHeight()));
+        const QSize wanted = trailing->sizeHint().expandedTo(trailing->minimumSizeHint());
+        trailing->setMinimumSize(std::max(32, wanted.width()), std::max(32, wanted.height()));
         row->addWidget(trailing);
     }
 }

@@ -84,6 +84,7 @@ CodeField::CodeField(TextController *controller, QWidget *parent)
         colours.setColor(QPalette::HighlightedText, p.text);
         colours.setColor(QPalette::PlaceholderText, p.muted);
         setPalette(colours);
+        kitstyle::styleScrollBars(this);
         m_highlighter->rehighlight();
         update();
     });
@@ -260,9 +261,15 @@ void CodeField::insertFromMimeData(const QMimeData *source)
         if (length + pasted.size() >= m_detachLimit) {
             // Too large for the document: splice it into the controller's text
             // directly so the pane can switch to its viewer at once.
-            QString text = documentText();
-            text.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), pasted);
-            m_controller->setText(text);
+            const qsizetype start = cursor.selectionStart();
+            const qsizetype end = cursor.selectionEnd();
+            if (start == 0 && end == documentText().size()) {
+                m_controller->setText(pasted); // no copy of a huge paste
+            } else {
+                QString text = documentText();
+                text.replace(start, end - start, pasted);
+                m_controller->setText(text);
+            }
             return;
         }
     }

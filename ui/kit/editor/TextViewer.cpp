@@ -48,6 +48,7 @@ TextViewer::TextViewer(QWidget *parent)
     setFont(codeFont(m_settings->settings().fontSize()));
     m_rows = TextRows::build(m_text);
     kitstyle::followTheme(this, [this] {
+        kitstyle::styleScrollBars(this);
         viewport()->update();
         update();
     });
