@@ -54,6 +54,8 @@ RegexView::RegexView(QWidget *parent)
     m_replaced->output()->setHint(QStringLiteral("The result appears here."));
 
     auto *controls = new ControlBar;
+    // When the window is short, the panes give way, never the wrapped options.
+    controls->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto *ignoreCase = flagBox(QStringLiteral("Ignore case"), m_flags.ignoreCase, "ignoreCase");
     auto *multiline = flagBox(QStringLiteral("Multiline"), m_flags.multiline, "multiline");
     auto *dotAll = flagBox(QStringLiteral("Dot matches newline"), m_flags.dotAll, "dotAll");
