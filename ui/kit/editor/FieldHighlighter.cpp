@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace dexaro {
 
 FieldHighlighter::FieldHighlighter(CodeField *field)
@@ -56,25 +58,26 @@ void FieldHighlighter::colourTokens(qsizetype blockStart, qsizetype blockEnd, co
 void FieldHighlighter::markHighlights(qsizetype blockStart, qsizetype blockEnd, const QString &text)
 {
     const HighlightController *highlights = m_field->highlights();
-    if (highlights->ranges().isEmpty())
+    const QList<HighlightRange> &ranges = highlights->drawable();
+    if (ranges.isEmpty())
         return;
-    const QString &stored = highlights->text();
-    const bool sameText =
-        (stored.constData() == text.constData() && stored.size() == text.size()) || stored == text;
-    if (!sameText)
+    // Whether the ranges belong to this text, decided once per text and set of ranges.
+    const auto key = std::make_tuple(text.constData(), text.size(), highlights->generation());
+    if (key != m_matchKey) {
+        const QString &stored = highlights->text();
+        m_matchKey = key;
+        m_matches =
+            (stored.constData() == text.constData() && stored.size() == text.size()) || stored == text;
+    }
+    if (!m_matches)
         return;
     const QColor background = Palette::current().matchHighlight;
-    qsizetype p = 0;
-    for (const HighlightRange &range : highlights->ranges()) {
-        if (range.start < p || range.end > text.size() || range.end < range.start)
-            continue;
-        p = std::max(p, range.end);
-        if (range.end <= blockStart)
-            continue;
-        if (range.start >= blockEnd)
-            break;
-        const qsizetype from = std::max(range.start, blockStart) - blockStart;
-        const qsizetype to = std::min(range.end, blockEnd) - blockStart;
+    auto it = std::partition_point(ranges.begin(), ranges.end(), [blockStart](const HighlightRange &range) {
+        return range.end <= blockStart;
+    });
+    for (; it != ranges.end() && it->start < blockEnd; ++it) {
+        const qsizetype from = std::max(it->start, blockStart) - blockStart;
+        const qsizetype to = std::min(it->end, blockEnd) - blockStart;
         for (qsizetype i = from; i < to; ++i) {
             QTextCharFormat merged = format(int(i));
             merged.setBackground(background);

@@ -2,6 +2,8 @@
 
 #include <QSyntaxHighlighter>
 
+#include <tuple>
+
 namespace dexaro {
 
 class CodeField;
@@ -22,6 +24,8 @@ private:
     void markHighlights(qsizetype blockStart, qsizetype blockEnd, const QString &text);
 
     CodeField *m_field;
+    std::tuple<const QChar *, qsizetype, int> m_matchKey{nullptr, -1, -1};
+    bool m_matches = false;
 };
 
 } // namespace dexaro

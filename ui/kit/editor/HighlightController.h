@@ -27,13 +27,20 @@ public:
 
     const QList<HighlightRange> &ranges() const { return m_ranges; }
     const QString &text() const { return m_text; }
+    // The ranges that are drawn: in order, inside the text, none starting
+    // before the end of an earlier one.
+    const QList<HighlightRange> &drawable() const { return m_drawable; }
+    // Increases with every setHighlights().
+    int generation() const { return m_generation; }
 
 signals:
     void changed();
 
 private:
     QList<HighlightRange> m_ranges;
+    QList<HighlightRange> m_drawable;
     QString m_text;
+    int m_generation = 0;
 };
 
 } // namespace dexaro
