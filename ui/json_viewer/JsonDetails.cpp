@@ -101,6 +101,7 @@ JsonDetails::JsonDetails(JsonTreeState *state, QWidget *parent)
     m_badge = new QLabel(this);
     m_badge->setObjectName(QStringLiteral("matchBadge"));
     m_copyValue = new CopyButton(QStringLiteral("Copy value"), this);
+    m_copyJson = new CopyButton(QStringLiteral("Copy JSON"), this);
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     m_children = new JsonChildList(this);
@@ -120,6 +121,7 @@ JsonDetails::JsonDetails(JsonTreeState *state, QWidget *parent)
     typeRow->addWidget(m_badge);
     typeRow->addStretch();
     typeRow->addWidget(m_copyValue);
+    typeRow->addWidget(m_copyJson);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 8, 4);
     layout->addLayout(pathRow);
@@ -156,6 +158,7 @@ void JsonDetails::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_copyValue->setIconOnly(width() < 400);
+    m_copyJson->setIconOnly(width() < 400);
 }
 
 void JsonDetails::refresh()
@@ -190,7 +193,8 @@ void JsonDetails::refresh()
         m_badge->setText(QStringLiteral("Match in ") + matchPlace(*match));
 
     if (value.isContainer()) {
-        m_copyValue->setLabel(QStringLiteral("Copy JSON"));
+        m_copyValue->hide();
+        m_copyJson->show();
         // Written when copied, not on every selection: a container may be the whole document.
         m_copyValue->setTextSource(
             [document = m_state->document(), node = &value]() -> std::optional<QString> {
@@ -205,7 +209,8 @@ void JsonDetails::refresh()
             copy = value.asString()->toString();
         else
             copy = previewText(value, Palette::current()).text;
-        m_copyValue->setLabel(QStringLiteral("Copy value"));
+        m_copyJson->hide();
+        m_copyValue->show();
         m_copyValue->setTextSource([copy]() -> std::optional<QString> { return copy; });
         m_value->setPlainText(previewText(value, Palette::current(), 100000).text);
         m_body->setCurrentWidget(m_value);

@@ -55,6 +55,7 @@ public:
     QLabel *badge() const { return m_badge; }
     CopyButton *copyPathButton() const { return m_copyPath; }
     CopyButton *copyValueButton() const { return m_copyValue; }
+    CopyButton *copyJsonButton() const { return m_copyJson; }
     JsonChildList *childList() const { return m_children; }
     QPlainTextEdit *valueView() const { return m_value; }
 
@@ -69,6 +70,7 @@ private:
     QLabel *m_type;
     QLabel *m_badge;
     CopyButton *m_copyValue;
+    CopyButton *m_copyJson;
     QStackedWidget *m_body;
     JsonChildList *m_children;
     QPlainTextEdit *m_value;

@@ -19,8 +19,9 @@ JsonViewerView::JsonViewerView(QWidget *parent)
     m_live = new LiveCompute<JsonValuePtr>(
         [this] { return QStringList{m_input->text()}; },
         firstInput([](const QString &text) { return JsonTools::parse(text); }), this);
-    m_live->listen(m_input, &TextController::textChanged);
+    // The switch flag must be set before the new result arrives.
     connect(m_input, &TextController::textChanged, this, &JsonViewerView::inputChanged);
+    m_live->listen(m_input, &TextController::textChanged);
 
     auto *controls = new ControlBar(this);
     m_modeChoice = Segmented::of<Mode>(

@@ -1,0 +1,345 @@
+#include "app/theme/Palette.h"
+#include "core/json/JsonTools.h"
+#include "ui/json_viewer/JsonDetails.h"
+#include "ui/json_viewer/JsonPreview.h"
+#include "ui/json_viewer/JsonTree.h"
+#include "ui/json_viewer/JsonTreeList.h"
+#include "ui/json_viewer/JsonTreeState.h"
+#include "ui/json_viewer/JsonViewerView.h"
+#include "ui/kit/Kit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace dexaro;
+
+namespace {
+
+const QString sample = QStringLiteral(
+    R"({"name":"Dexaro","version":1.0,"tags":["json","tools"],"nested":{"active":true,"count":null}})");
+
+QStringList labels(const JsonTreeState &state)
+{
+    QStringList result;
+    for (const TreeNode *node : state.rows())
+        result.append(node->label());
+    return result;
+}
+
+QString arrayOf(int count, const QString &item)
+{
+    QStringList items;
+    for (int i = 0; i < count; ++i)
+        items.append(item);
+    return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+} // namespace
+
+class TestJsonViewer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void autoExpand_data();
+    void autoExpand();
+    void keyboardNavigation();
+    void keysNeedSelection();
+    void expandAndCollapseAll();
+    void doubleTap();
+    void searchSelectsAndWraps();
+    void searchCounter();
+    void clearingSearchClearsSearchSelection();
+    void clickSelectionSurvivesClearing();
+    void caretMoveSearchesAgain();
+    void previews_data();
+    void previews();
+    void detailsOfSelection();
+    void pasteSwitchesToTree();
+    void typingStaysOnText();
+    void invalidPasteStaysOnText();
+};
+
+void TestJsonViewer::autoExpand_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("51 objects open only the root") << arrayOf(51, "{\"a\":1}") << 52;
+    QTest::newRow("50 objects open each object") << arrayOf(50, "{\"a\":{\"b\":1}}") << 1 + 50 * 2;
+    QTest::newRow("big child stays closed") << "[" + arrayOf(51, "1") + ",{\"x\":1}]" << 1 + 2 + 1;
+    QTest::newRow("scalar root") << "42" << 1;
+}
+
+void TestJsonViewer::autoExpand()
+{
+    QFETCH(QString, document);
+    QFETCH(int, rows);
+    JsonTreeState state(JsonTools::parse(document));
+    QCOMPARE(int(state.rows().size()), rows);
+    QCOMPARE(state.selected(), state.root());
+}
+
+void TestJsonViewer::keyboardNavigation()
+{
+    JsonTreeState state(JsonTools::parse(QStringLiteral(R"({"a":{"b":1},"c":{}})")));
+    JsonTreeList list(&state);
+    list.resize(300, 200);
+    list.show();
+    QCOMPARE(labels(state), QStringList({"JSON", "a", "b", "c"}));
+
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(state.selected()->label(), QStringLiteral("a"));
+    QTest::keyClick(&list, Qt::Key_Left); // collapses the open object
+    QCOMPARE(labels(state), QStringList({"JSON", "a", "c"}));
+    QCOMPARE(state.selected()->label(), QStringLiteral("a"));
+    QTest::keyClick(&list, Qt::Key_Left); // then goes to the parent
+    QCOMPARE(state.selected(), state.root());
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Right); // expands
+    QCOMPARE(labels(state), QStringList({"JSON", "a", "b", "c"}));
+    QTest::keyClick(&list, Qt::Key_Right); // first child
+    QCOMPARE(state.selected()->label(), QStringLiteral("b"));
+    QVERIFY(!state.moveRight()); // a scalar does not handle Right
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(state.selected()->label(), QStringLiteral("c"));
+    QVERIFY(!state.moveDown());           // the last row
+    QTest::keyClick(&list, Qt::Key_Left); // expanded empty object collapses
+    QVERIFY(!state.selected()->expanded);
+    QTest::keyClick(&list, Qt::Key_Right); // collapsed empty object expands
+    QVERIFY(state.selected()->expanded);
+    const auto before = labels(state);
+    QTest::keyClick(&list, Qt::Key_Right); // and a second Right does nothing
+    QCOMPARE(state.selected()->label(), QStringLiteral("c"));
+    QCOMPARE(labels(state), before);
+    QTest::keyClick(&list, Qt::Key_Space);
+    QVERIFY(!state.selected()->expanded);
+    QTest::keyClick(&list, Qt::Key_Return);
+    QVERIFY(state.selected()->expanded);
+    QTest::keyClick(&list, Qt::Key_Up);
+    QTest::keyClick(&list, Qt::Key_Up);
+    QTest::keyClick(&list, Qt::Key_Up);
+    QCOMPARE(state.selected(), state.root());
+    QVERIFY(!state.moveUp());
+    QVERIFY(state.moveLeft()); // handled on the root, which stays selected and open
+    QCOMPARE(state.selected(), state.root());
+    QVERIFY(state.root()->expanded);
+}
+
+void TestJsonViewer::keysNeedSelection()
+{
+    JsonTreeState state(JsonTools::parse(QStringLiteral("[1,2]")));
+    state.clearSelection();
+    QVERIFY(!state.moveDown());
+    QVERIFY(!state.moveLeft());
+    QVERIFY(!state.toggleSelected());
+}
+
+void TestJsonViewer::expandAndCollapseAll()
+{
+    JsonTreeState state(JsonTools::parse(arrayOf(60, "{\"a\":{\"b\":[1,2]}}")));
+    QCOMPARE(int(state.rows().size()), 61);
+    state.expandAll();
+    QCOMPARE(int(state.rows().size()), 1 + 60 * 5);
+    state.collapseAll();
+    QCOMPARE(int(state.rows().size()), 61);
+    QVERIFY(state.root()->expanded);
+}
+
+void TestJsonViewer::doubleTap()
+{
+    JsonTreeState state(JsonTools::parse(QStringLiteral(R"({"a":{"b":1}})")));
+    JsonTreeList list(&state);
+    list.resize(300, 200);
+    list.show();
+    qint64 now = 1000;
+    list.setClock([&now] { return now; });
+    const QPoint rowA = list.rowRect(1).center() + QPoint(60, 0);
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowA);
+    QCOMPARE(state.selected()->label(), QStringLiteral("a"));
+    now += 299;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowA);
+    QVERIFY(!state.selected()->expanded); // second tap within 300 ms toggles
+
+    now += 400;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowA);
+    now += 400;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowA);
+    QVERIFY(!state.selected()->expanded); // two single taps only select
+    QCOMPARE(state.selected()->label(), QStringLiteral("a"));
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.arrowRect(1).center());
+    QVERIFY(state.selected()->expanded); // the arrow toggles at once
+}
+
+void TestJsonViewer::searchSelectsAndWraps()
+{
+    JsonTree tree(JsonTools::parse(QStringLiteral(R"({"a":1,"list":[{"a":2},{"a":3}]})")));
+    tree.resize(800, 400);
+    tree.show();
+    QLineEdit *field = tree.searchField();
+    QTest::keyClicks(field, QStringLiteral("a"));
+    QVERIFY(tree.searchPending());
+    QTRY_COMPARE(tree.state()->matches().size(), 3);
+    QCOMPARE(tree.state()->currentMatch(), 0);
+    QCOMPARE(tree.state()->selected()->position(), QList<int>({0}));
+    QVERIFY(tree.state()->selectedBySearch());
+
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(tree.state()->selected()->position(), QList<int>({1, 0, 0}));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Return); // wraps to the first
+    QCOMPARE(tree.state()->currentMatch(), 0);
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier); // from the first to the last
+    QCOMPARE(tree.state()->currentMatch(), 2);
+    QCOMPARE(tree.state()->selected()->position(), QList<int>({1, 1, 0}));
+    QVERIFY(tree.state()->rowOf(tree.state()->selected()) >= 0); // revealed
+}
+
+void TestJsonViewer::searchCounter()
+{
+    JsonTree tree(JsonTools::parse(sample));
+    tree.show();
+    QTest::keyClicks(tree.searchField(), QStringLiteral("name"));
+    QTRY_COMPARE(tree.counter()->text(), QStringLiteral("1 of 1 · in key"));
+    QVERIFY(tree.nextButton()->isEnabled());
+    tree.searchField()->setText(QStringLiteral("zzz"));
+    QTRY_COMPARE(tree.counter()->text(), QStringLiteral("No matches"));
+    QVERIFY(!tree.nextButton()->isEnabled());
+    QCOMPARE(tree.state()->selected(), nullptr); // the search selection went with the matches
+    QCOMPARE(tree.emptyHint()->text(), QStringLiteral("No matches for “zzz”"));
+
+    JsonTree many(JsonTools::parse(arrayOf(10050, "\"x\"")));
+    many.show();
+    many.searchField()->setText(QStringLiteral("x"));
+    QTRY_COMPARE(many.counter()->text(), QStringLiteral("1 of 10000+ · in value"));
+}
+
+void TestJsonViewer::clearingSearchClearsSearchSelection()
+{
+    JsonTree tree(JsonTools::parse(sample));
+    tree.show();
+    tree.searchField()->setText(QStringLiteral("tools"));
+    QTRY_VERIFY(tree.state()->selectedBySearch());
+    tree.searchField()->clear();
+    QCOMPARE(tree.state()->selected(), nullptr);
+    QCOMPARE(tree.emptyHint()->text(), QStringLiteral("Select a node to see its details."));
+    QVERIFY(tree.emptyHint()->isVisible());
+}
+
+void TestJsonViewer::clickSelectionSurvivesClearing()
+{
+    JsonTree tree(JsonTools::parse(sample));
+    tree.resize(800, 400);
+    tree.show();
+    tree.searchField()->setText(QStringLiteral("o"));
+    QTRY_VERIFY(!tree.state()->matches().isEmpty());
+    tree.state()->select(tree.state()->rows()[2]);
+    tree.searchField()->clear();
+    QCOMPARE(tree.state()->selected(), tree.state()->rows()[2]);
+}
+
+void TestJsonViewer::caretMoveSearchesAgain()
+{
+    JsonTree tree(JsonTools::parse(sample));
+    tree.show();
+    tree.searchField()->setText(QStringLiteral("o"));
+    QTRY_COMPARE(tree.state()->currentMatch(), 0);
+    tree.state()->goToMatch(1);
+    QCOMPARE(tree.state()->currentMatch(), 1);
+    tree.searchField()->setCursorPosition(0);
+    QVERIFY(tree.searchPending());
+    QTRY_COMPARE(tree.state()->currentMatch(), 0);
+}
+
+void TestJsonViewer::previews_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("preview");
+    QTest::newRow("object") << "{\"a\":1,\"b\":2}"
+                            << "{2}";
+    QTest::newRow("array") << "[1,2,3]"
+                           << "[3]";
+    QTest::newRow("line breaks") << "\"a\\nb\\n\""
+                                 << "\"a↵b↵\"";
+    QTest::newRow("long string") << "\"" + QString(201, QLatin1Char('x')) + "\""
+                                 << "\"" + QString(200, QLatin1Char('x')) + "…\"";
+    QTest::newRow("number as written") << "1.50E+2"
+                                       << "1.50E+2";
+    QTest::newRow("null") << "null"
+                          << "null";
+}
+
+void TestJsonViewer::previews()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, preview);
+    QCOMPARE(previewText(*JsonTools::parse(document), Palette::light()).text, preview);
+}
+
+void TestJsonViewer::detailsOfSelection()
+{
+    JsonTree tree(JsonTools::parse(QStringLiteral(R"({"list":[{"say \"hi\"":"a\"b"}]})")));
+    tree.resize(900, 400);
+    tree.show();
+    JsonTreeState *state = tree.state();
+    TreeNode *item = state->nodeAt({0, 0});
+    QCOMPARE(item->label(), QStringLiteral("[0]"));
+    state->select(item, true);
+    QCOMPARE(tree.details()->pathLabel()->text(), QStringLiteral("$.list[0]"));
+    QCOMPARE(tree.details()->typeLabel()->text(), QStringLiteral("Object · 1 key"));
+    QVERIFY(tree.details()->copyJsonButton()->isVisibleTo(tree.details()));
+    QVERIFY(!tree.details()->copyValueButton()->isVisibleTo(tree.details()));
+    QCOMPARE(tree.details()->copyJsonButton()->label(), QStringLiteral("Copy JSON"));
+    state->select(state->nodeAt({0, 0, 0}), true);
+    QCOMPARE(tree.details()->pathLabel()->text(), QStringLiteral("$.list[0][\"say \\\"hi\\\"\"]"));
+    QCOMPARE(tree.details()->typeLabel()->text(), QStringLiteral("String · 3 chars"));
+    QVERIFY(tree.details()->copyValueButton()->isVisibleTo(tree.details()));
+    QVERIFY(!tree.details()->copyJsonButton()->isVisibleTo(tree.details()));
+    QCOMPARE(tree.details()->copyValueButton()->label(), QStringLiteral("Copy value"));
+}
+
+void TestJsonViewer::pasteSwitchesToTree()
+{
+    JsonViewerView view;
+    view.show();
+    QCOMPARE(view.mode(), JsonViewerView::Mode::text);
+    view.input()->setText(sample);
+    QTRY_COMPARE(view.mode(), JsonViewerView::Mode::tree);
+    QVERIFY(view.tree());
+    QCOMPARE(view.tree()->state()->rows().size(),
+             size_t(9)); // root, four members, two of tags, two of nested
+}
+
+void TestJsonViewer::typingStaysOnText()
+{
+    JsonViewerView view;
+    view.show();
+    const QString text = QStringLiteral("[1,2]");
+    for (qsizetype i = 1; i <= text.size(); ++i)
+        view.input()->setText(text.left(i));
+    QVERIFY(view.tree());
+    QCoreApplication::processEvents(); // the switch would be posted for after this frame
+    QCoreApplication::processEvents();
+    QCOMPARE(view.mode(), JsonViewerView::Mode::text);
+}
+
+void TestJsonViewer::invalidPasteStaysOnText()
+{
+    JsonViewerView view;
+    view.show();
+    view.input()->setText(QStringLiteral("{\"a\": }"));
+    QTRY_VERIFY(view.textBanner()->isVisible());
+    QCOMPARE(view.textBanner()->message(),
+             QStringLiteral("Invalid JSON: Unexpected character at line 1, column 7"));
+    QCoreApplication::processEvents(); // the switch would be posted for after this frame
+    QCoreApplication::processEvents();
+    QCOMPARE(view.mode(), JsonViewerView::Mode::text);
+    QVERIFY(!view.tree());
+}
+
+QTEST_MAIN(TestJsonViewer)
+#include "tst_jsonviewer.moc"

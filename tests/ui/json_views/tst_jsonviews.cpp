@@ -1,0 +1,252 @@
+#include "core/json/JsonTools.h"
+#include "tests/ui/kit/FakeServices.h"
+#include "ui/json_views/DiffList.h"
+#include "ui/json_views/JsonDiffView.h"
+#include "ui/json_views/JsonEscapeView.h"
+#include "ui/json_views/JsonFormatterView.h"
+#include "ui/json_views/JsonToXlsxView.h"
+#include "ui/json_views/JsonValidatorView.h"
+#include "ui/kit/Kit.h"
+
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace dexaro;
+
+namespace {
+
+const QString sample = QStringLiteral(
+    R"({"name":"Dexaro","version":1.0,"tags":["json","tools"],"nested":{"active":true,"count":null}})");
+
+QString output(TransformView *view)
+{
+    const auto &result = view->live()->result();
+    return result.value ? *result.value : QStringLiteral("error: ") + result.error.value_or(QString());
+}
+
+} // namespace
+
+class TestJsonViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void formatterIndents();
+    void formatterErrors();
+    void minifySavings_data();
+    void minifySavings();
+    void validator_data();
+    void validator();
+    void escapeModes();
+    void diffModes();
+    void diffStates();
+    void diffClip();
+    void xlsxPreviewAndDownload();
+    void xlsxErrors();
+    void savableFields();
+};
+
+void TestJsonViews::formatterIndents()
+{
+    JsonFormatterView view;
+    view.show();
+    view.transformView()->controller()->setText(sample);
+    const QStringList lines = output(view.transformView()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 12);
+    QCOMPARE(lines.mid(0, 3), QStringList({"{", "  \"name\": \"Dexaro\",", "  \"version\": 1.0,"}));
+    QCOMPARE(view.transformView()->savingsHint()->text(), QString());
+
+    emit view.indentChoice()->activated(2); // Tab
+    QVERIFY(output(view.transformView()).contains(QStringLiteral("\n\t\"name\"")));
+    emit view.indentChoice()->activated(3); // Minify, without touching the input
+    QCOMPARE(output(view.transformView()), sample);
+    QCOMPARE(view.transformView()->savingsHint()->text(), QStringLiteral("93 bytes → 93 bytes (0% smaller)"));
+}
+
+void TestJsonViews::formatterErrors()
+{
+    JsonFormatterView view;
+    view.show();
+    view.transformView()->controller()->setText(QStringLiteral("  \n  "));
+    QCOMPARE(output(view.transformView()), QStringLiteral("error: Input is empty at line 2, column 3"));
+    QTRY_VERIFY(view.transformView()->banner()->isVisible());
+}
+
+void TestJsonViews::minifySavings_data()
+{
+    QTest::addColumn<int>("input");
+    QTest::addColumn<int>("output");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("same") << 93 << 93 << "93 bytes → 93 bytes (0% smaller)";
+    QTest::newRow("rounded") << 300 << 199 << "300 bytes → 199 bytes (34% smaller)";
+    QTest::newRow("kilobytes") << 1500 << 750 << "1.5 KB → 750 bytes (50% smaller)";
+}
+
+void TestJsonViews::minifySavings()
+{
+    QFETCH(int, input);
+    QFETCH(int, output);
+    QFETCH(QString, hint);
+    QCOMPARE(JsonFormatterView::minifySavings(QString(input, u'x'), QString(output, u'x')), hint);
+}
+
+void TestJsonViews::validator_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<bool>("isError");
+    QStringList numbers;
+    for (int i = 0; i < 1234; ++i)
+        numbers.append(QString::number(i));
+    QTest::newRow("array") << "[1,2,3]" << QStringLiteral("Valid JSON · array of 3 items") << false;
+    QTest::newRow("empty object") << "{}" << QStringLiteral("Valid JSON · object with 0 keys") << false;
+    QTest::newRow("duplicate keys counted")
+        << "{\"a\":1,\"a\":2}" << QStringLiteral("Valid JSON · object with 2 keys") << false;
+    QTest::newRow("string") << "\"x\"" << QStringLiteral("Valid JSON") << false;
+    QTest::newRow("grouped count") << "[" + numbers.join(QLatin1Char(',')) + "]"
+                                   << QStringLiteral("Valid JSON · array of 1,234 items") << false;
+    QTest::newRow("invalid") << "[1,]" << QStringLiteral("Unexpected character at line 1, column 4") << true;
+}
+
+void TestJsonViews::validator()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, verdict);
+    QFETCH(bool, isError);
+    JsonValidatorView view;
+    view.show();
+    QVERIFY(!view.banner()->isVisible());
+    view.savableFields().value(QStringLiteral("input")).setText(input);
+    QTRY_VERIFY(view.banner()->isVisible());
+    QCOMPARE(view.banner()->message(), verdict);
+    QCOMPARE(view.banner()->isError(), isError);
+    view.savableFields().value(QStringLiteral("input")).setText(QString());
+    QVERIFY(!view.banner()->isVisible());
+}
+
+void TestJsonViews::escapeModes()
+{
+    JsonEscapeView view;
+    view.show();
+    const QString plain = JsonEscapeView::escapeSample();
+    const QString escaped = QStringLiteral("He said \\\"hi\\\"\\tthen left.\\nPath: C:\\\\tools\\\\dexaro");
+    view.transformView()->controller()->setText(plain);
+    QCOMPARE(output(view.transformView()), escaped);
+    emit view.modeChoice()->activated(1); // Unescape recomputes at once
+    QCOMPARE(output(view.transformView()),
+             QStringLiteral("error: Unexpected content after JSON value at line 1, column 11"));
+    view.transformView()->controller()->setText(escaped);
+    QCOMPARE(output(view.transformView()), plain);
+    QVERIFY(!view.transformView()->outputPane()->saveButton()->isVisible());
+}
+
+void TestJsonViews::diffModes()
+{
+    JsonDiffView view;
+    view.show();
+    view.left()->setText(JsonDiffView::originalSample());
+    view.right()->setText(JsonDiffView::modifiedSample());
+    QTRY_VERIFY(view.list()->isVisible());
+    QCOMPARE(view.live()->result().value->size(), 7);
+    const QString summary = view.summary()->text();
+    QVERIFY2(summary.contains(QStringLiteral("7 differences")), qPrintable(summary));
+    QVERIFY(summary.contains(QStringLiteral("+3 added")));
+    QVERIFY(summary.contains(QStringLiteral("−1 removed")));
+    QVERIFY(summary.contains(QStringLiteral("~3 changed")));
+    QVERIFY(
+        view.list()->toPlainText().startsWith(QStringLiteral("~ $.version  1 → 2\n+ $.tools[2]  \"sql\"")));
+    QVERIFY(view.copyButton()->copyText().contains(QStringLiteral("− $.users[id=2]  {\"id\":2,")));
+
+    emit view.modeChoice()->activated(0);
+    QCOMPARE(view.live()->result().value->size(), 11);
+    QVERIFY(!view.keyField()->isVisible());
+    emit view.modeChoice()->activated(1);
+    QCOMPARE(view.live()->result().value->size(), 8);
+    emit view.modeChoice()->activated(2);
+    QVERIFY(view.keyField()->isVisible());
+    view.keyField()->setText(QStringLiteral("name"));
+    QTRY_COMPARE(view.live()->result().value->size(), 7); // matched by name: Tomas removed, Oren added...
+    QVERIFY(view.list()->toPlainText().contains(QStringLiteral("$.users[name=\"Oren\"]")));
+}
+
+void TestJsonViews::diffStates()
+{
+    JsonDiffView view;
+    view.show();
+    QVERIFY(view.emptyHint()->isVisible());
+    view.left()->setText(QStringLiteral("{\"a\":1,\"b\":2}"));
+    QVERIFY(view.emptyHint()->isVisible());
+    view.right()->setText(QStringLiteral("{\"b\":2.0,\"a\":1e0}"));
+    QTRY_VERIFY(view.banner()->isVisible());
+    QCOMPARE(view.banner()->message(), QStringLiteral("The documents are equivalent"));
+    QVERIFY(!view.banner()->isError());
+    view.left()->setText(QStringLiteral("{\"a\":"));
+    QTRY_COMPARE(view.banner()->message(),
+                 QStringLiteral("Original: Unexpected end of input at line 1, column 6"));
+    QVERIFY(view.banner()->isError());
+    view.left()->setText(QStringLiteral("{}"));
+    view.right()->setText(QStringLiteral("[x"));
+    QTRY_COMPARE(view.banner()->message(),
+                 QStringLiteral("Modified: Unexpected character at line 1, column 2"));
+}
+
+void TestJsonViews::diffClip()
+{
+    QCOMPARE(DiffList::clip(QString(400, u'a')), QString(400, u'a'));
+    QCOMPARE(DiffList::clip(QString(401, u'a')), QString(400, u'a') + QStringLiteral("…"));
+}
+
+void TestJsonViews::xlsxPreviewAndDownload()
+{
+    FakeServices services;
+    QTemporaryDir dir;
+    services.saveAnswer = dir.filePath(QStringLiteral("data.xlsx"));
+    JsonToXlsxView view;
+    view.show();
+    QVERIFY(!view.downloadButton()->isEnabled());
+    view.input()->setText(JsonToXlsxView::sample());
+    QCOMPARE(view.tableHint()->text(), QStringLiteral("2 rows · 3 columns: id, name, address.city"));
+    QVERIFY(view.downloadButton()->isEnabled());
+    view.download();
+    QTRY_VERIFY(!view.isDownloading());
+    QCOMPARE(services.lastProposedName, QStringLiteral("data.xlsx"));
+    QFile file(*services.saveAnswer);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("PK\x03\x04"));
+    QVERIFY(!view.banner()->isVisible());
+}
+
+void TestJsonViews::xlsxErrors()
+{
+    FakeServices services;
+    JsonToXlsxView view;
+    view.show();
+    view.input()->setText(QStringLiteral("[]"));
+    QTRY_VERIFY(view.banner()->isVisible());
+    QCOMPARE(view.banner()->message(),
+             QStringLiteral("The JSON array is empty, so there are no rows to export."));
+    QVERIFY(!view.downloadButton()->isEnabled());
+
+    // A cell over Excel's limit is found only when the workbook is built.
+    view.input()->setText(QStringLiteral("{\"a\":\"%1\"}").arg(QString(32768, u'x')));
+    QVERIFY(view.downloadButton()->isEnabled());
+    view.download();
+    QTRY_VERIFY(view.banner()->isVisible());
+    QCOMPARE(view.banner()->message(),
+             QStringLiteral("Cell A2 has more than Excel's limit of 32,767 characters."));
+}
+
+void TestJsonViews::savableFields()
+{
+    JsonDiffView diff;
+    QCOMPARE(diff.savableFields().keys(), QStringList({"modified", "original"}));
+    JsonFormatterView formatter;
+    formatter.savableFields().value(QStringLiteral("input")).setText(QStringLiteral("[1]"));
+    QCOMPARE(formatter.transformView()->controller()->text(), QStringLiteral("[1]"));
+}
+
+QTEST_MAIN(TestJsonViews)
+#include "tst_jsonviews.moc"
