@@ -62,9 +62,7 @@ QWidget *PasswordView::buildPasswordCard()
     m_password->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_password->setWordWrap(true);
     m_password->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    QFont font = codeFont(this);
-    font.setPointSizeF(20);
-    m_password->setFont(font);
+    m_password->setFont(codeFont(20.0));
     kitstyle::followTheme(m_password, [this] {
         m_password->setStyleSheet(QStringLiteral("color: %1;").arg(kitstyle::css(Palette::current().text)));
     });
