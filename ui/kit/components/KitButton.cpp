@@ -6,6 +6,8 @@
 #include <QFocusEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace dexaro {
 
 KitButton::KitButton(const QString &label, char16_t glyph, Look look, QWidget *parent)
@@ -64,7 +66,8 @@ QSize KitButton::sizeHint() const
 {
     if (m_look == Look::icon)
         return {buttonHeight, buttonHeight};
-    int width = fontMetrics().horizontalAdvance(m_label) + 20;
+    // Rounded up with a little room, so the label is never elided at its own size.
+    int width = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_label))) + 22;
     if (m_look == Look::iconText)
         width += iconSize + 6;
     return {width, buttonHeight};

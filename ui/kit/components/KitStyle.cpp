@@ -82,6 +82,8 @@ void styleScrollBars(QAbstractScrollArea *area)
                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
                        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
             .arg(css(withAlpha(p.muted, 0.35)), css(withAlpha(p.muted, 0.6)));
+    if (!area->cornerWidget())
+        area->setCornerWidget(new QWidget); // transparent, unlike the default corner
     area->verticalScrollBar()->setStyleSheet(sheet);
     area->horizontalScrollBar()->setStyleSheet(sheet);
 }
