@@ -4,9 +4,12 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/components/MessageBar.h"
 
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace dexaro;
@@ -301,6 +304,36 @@ private slots:
         ValueRow row(QStringLiteral("Unix"), QStringLiteral("1700000000"));
         row.copyButton()->click();
         QCOMPARE(services.clipboard, QStringList{"1700000000"});
+    }
+
+    void dropTargetReportsHoverAndFiles()
+    {
+        Window w;
+        auto *zone = w.place(new Hint(QStringLiteral("Drop here")));
+        auto *target = new FileDropTarget(zone);
+        QSignalSpy hover(target, &FileDropTarget::hoverChanged);
+        QSignalSpy dropped(target, &FileDropTarget::dropped);
+
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.png")),
+                       QUrl::fromLocalFile(QStringLiteral("/tmp/b.png"))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(zone, &enter);
+        QVERIFY(enter.isAccepted());
+        QVERIFY(target->isHovered());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, {});
+        QApplication::sendEvent(zone, &drop);
+        QVERIFY(!target->isHovered());
+        QCOMPARE(dropped.count(), 1);
+        QCOMPARE(dropped[0][0].toStringList(), QStringList({"/tmp/a.png", "/tmp/b.png"}));
+        QCOMPARE(hover.count(), 2);
+
+        // Text without files is not taken.
+        QMimeData text;
+        text.setText(QStringLiteral("hello"));
+        QDragEnterEvent textEnter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, {});
+        QApplication::sendEvent(zone, &textEnter);
+        QVERIFY(!target->isHovered());
     }
 
     void showErrorNeedsAWindowOnScreen()
