@@ -78,6 +78,13 @@ MarkdownPreviewView::MarkdownPreviewView(QWidget *parent)
     m_browser->setMarkdown(m_input->text());
 }
 
+void MarkdownPreviewView::showEvent(QShowEvent *event)
+{
+    // The header may squeeze the button; its label must stay whole.
+    m_copy->setMinimumWidth(m_copy->sizeHint().width() + 12);
+    QWidget::showEvent(event);
+}
+
 QMap<QString, SavableField> MarkdownPreviewView::savableFields()
 {
     return {{QStringLiteral("input"), m_input->savable()}};

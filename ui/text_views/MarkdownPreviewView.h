@@ -28,6 +28,9 @@ public:
     MarkdownBrowser *browser() const { return m_browser; }
     CopyButton *copyHtmlButton() const { return m_copy; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     TextController *m_input;
     InputPane *m_pane;
