@@ -127,6 +127,7 @@ CronView::CronView(QWidget *parent, Clock clock)
 
     auto *scroll = new QScrollArea;
     scroll->setWidget(content);
+    content->setAutoFillBackground(false); // the page surface shows through
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));

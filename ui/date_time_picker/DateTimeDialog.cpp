@@ -118,6 +118,7 @@ DateTimeDialog::DateTimeDialog(const QDateTime &initial, Clock clock, QWidget *p
 
     auto *scroll = new QScrollArea;
     scroll->setWidget(content);
+    content->setAutoFillBackground(false); // the page surface shows through
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -87,6 +87,7 @@ TimestampView::TimestampView(QWidget *parent, Clock clock)
     column->addStretch(1);
     auto *scroll = new QScrollArea;
     scroll->setWidget(content);
+    content->setAutoFillBackground(false); // the page surface shows through
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
