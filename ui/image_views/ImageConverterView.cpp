@@ -5,6 +5,7 @@
 #include "ui/image_views/CapturedRun.h"
 #include "ui/image_views/ImageDropZone.h"
 #include "ui/image_views/ImagePreview.h"
+#include "ui/image_views/WrappedRowsFit.h"
 #include "ui/kit/Kit.h"
 
 #include <QFutureWatcher>
@@ -75,6 +76,7 @@ ImageConverterView::ImageConverterView(QWidget *parent)
     controls->addControl(m_qualityGroup);
     controls->addControl(m_clear);
     controls->addControl(m_save);
+    keepWrappedRowsVisible(controls);
 
     auto *original = new Pane(QStringLiteral("Original"));
     original->setBody(m_dropZone);

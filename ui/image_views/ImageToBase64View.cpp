@@ -3,6 +3,7 @@
 #include "core/encoding/Base64Tools.h"
 #include "core/image_tools/ImageTools.h"
 #include "ui/image_views/ImageDropZone.h"
+#include "ui/image_views/WrappedRowsFit.h"
 #include "ui/kit/Kit.h"
 
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@ ImageToBase64View::ImageToBase64View(QWidget *parent)
     auto *controls = new ControlBar;
     controls->addControl(m_prefix);
     controls->addControl(m_sizes);
+    keepWrappedRowsVisible(controls);
 
     auto *imagePane = new Pane(QStringLiteral("Image"));
     imagePane->setBody(m_dropZone);
