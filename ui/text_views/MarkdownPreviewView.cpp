@@ -74,7 +74,19 @@ MarkdownPreviewView::MarkdownPreviewView(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(split);
 
-    connect(m_input, &TextController::textChanged, this, [this] { m_browser->setMarkdown(m_input->text()); });
+    // Short documents render on every keystroke; long ones once typing
+    // pauses, since laying out a long rich text takes longer than a keystroke.
+    m_renderTimer.setSingleShot(true);
+    m_renderTimer.setInterval(largeDocumentDelayMs);
+    connect(&m_renderTimer, &QTimer::timeout, this, [this] { m_browser->setMarkdown(m_input->text()); });
+    connect(m_input, &TextController::textChanged, this, [this] {
+        if (m_input->text().size() < largeDocument) {
+            m_renderTimer.stop();
+            m_browser->setMarkdown(m_input->text());
+        } else {
+            m_renderTimer.start();
+        }
+    });
     m_browser->setMarkdown(m_input->text());
 }
 

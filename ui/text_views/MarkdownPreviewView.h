@@ -2,6 +2,7 @@
 
 #include "app/pages/ToolPage.h"
 
+#include <QTimer>
 #include <QWidget>
 
 namespace dexaro {
@@ -19,6 +20,8 @@ class MarkdownPreviewView : public QWidget, public SavableInputs
     Q_OBJECT
 public:
     static const QString sample;
+    static constexpr qsizetype largeDocument = 20000;
+    static constexpr int largeDocumentDelayMs = 250;
 
     explicit MarkdownPreviewView(QWidget *parent = nullptr);
 
@@ -36,6 +39,7 @@ private:
     InputPane *m_pane;
     MarkdownBrowser *m_browser;
     CopyButton *m_copy;
+    QTimer m_renderTimer;
 };
 
 } // namespace dexaro

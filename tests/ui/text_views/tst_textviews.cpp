@@ -170,6 +170,11 @@ void TestTextViews::markdownRendersAsYouType()
 
     view.controller()->setText(QString());
     QVERIFY(view.browser()->toPlainText().trimmed().isEmpty());
+
+    // A long document follows once typing pauses.
+    const QString longText = QString("word ").repeated(5000) + "~~tail~~";
+    view.controller()->setText(longText);
+    QTRY_VERIFY(documentHasStrikeOut(view.browser()->document(), "tail"));
 }
 
 void TestTextViews::markdownCopiesStandardHtml()
