@@ -20,6 +20,7 @@ ImageToBase64View::ImageToBase64View(QWidget *parent)
 {
     m_prefix->setObjectName(QStringLiteral("includePrefix"));
     m_sizes->setObjectName(QStringLiteral("sizes"));
+    m_sizes->setWordWrap(false);
     m_output->setObjectName(QStringLiteral("output"));
     m_banner->setObjectName(QStringLiteral("error"));
 
