@@ -95,7 +95,11 @@ int run(CliContext &context)
         if (!files)
             return context.exitCode();
         const QString indentText = indentFor(parser.value(indent));
-        CliContext::writeLine(JsonTools::format(CliContext::readText(files->value(0)), indentText));
+        const JsonValuePtr document = JsonTools::parse(CliContext::readText(files->value(0)));
+        // Written in pieces, so a large document is never held twice as text.
+        JsonTools::serialize(*document, indentText,
+                             [](QStringView piece) { CliContext::writeOut(piece.toString()); });
+        CliContext::writeLine(QString());
         return 0;
     }
     if (action == QLatin1String("minify") || action == QLatin1String("validate") ||
