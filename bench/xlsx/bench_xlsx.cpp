@@ -63,12 +63,12 @@ int main()
         const double cpuEnd = cpuSeconds();
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf(
-            "%2lld MB JSON, %lld rows x %lld columns: table %.0f ms, xlsx (parse+flatten+sheet+zip) %.0f ms, "
-            "%.1f MB workbook, peak %ld MB\n",
-            static_cast<long long>(megabytes), static_cast<long long>(table.rows.size()),
-            static_cast<long long>(table.headers.size()), tableNs / 1e6, (totalNs - tableNs) / 1e6,
-            workbook.size() / 1e6, usage.ru_maxrss / 1024);
+        std::printf("%2lld MB JSON, %lld rows x %lld columns: table %.0f ms (cpu %.0f), "
+                    "xlsx (parse+flatten+sheet+zip) %.0f ms (cpu %.0f), %.1f MB workbook, peak %ld MB\n",
+                    static_cast<long long>(megabytes), static_cast<long long>(rows),
+                    static_cast<long long>(columns), tableNs / 1e6, (cpuTable - cpuStart) * 1e3,
+                    (totalNs - tableNs) / 1e6, (cpuEnd - cpuTable) * 1e3, workbook.size() / 1e6,
+                    usage.ru_maxrss / 1024);
     }
     return 0;
 }
