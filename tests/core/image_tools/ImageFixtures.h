@@ -61,7 +61,7 @@ inline QByteArray tga(const QImage &image, bool rle, bool topDown)
     out.append(char(0));            // no id
     out.append(char(0));            // no colour map
     out.append(char(rle ? 10 : 2)); // true colour
-    out.append(5, char(0));         // colour map spec
+    out.append(5, char(0));         // colour map fields
     appendLe16(out, 0);
     appendLe16(out, 0);
     appendLe16(out, image.width());
