@@ -36,10 +36,11 @@ inline QJsonValue engineResult(const Case &c, int limit = 200)
 {
     try {
         const dexaro::EcmaRegex regex = dexaro::EcmaRegex::compile(c.pattern, parseFlags(c.flags));
+        const dexaro::RegexStopFlag stop(QDeadlineTimer(5000)); // a runaway case fails instead of hanging
         QJsonArray matches;
         qsizetype pos = 0;
         while (pos <= c.input.size() && matches.size() < limit) {
-            const auto match = regex.exec(c.input, pos);
+            const auto match = regex.exec(c.input, pos, &stop);
             if (!match)
                 break;
             QJsonArray entry;
@@ -55,6 +56,8 @@ inline QJsonValue engineResult(const Case &c, int limit = 200)
         return QJsonObject{{QStringLiteral("m"), matches}};
     } catch (const dexaro::RegexSyntaxError &error) {
         return QJsonObject{{QStringLiteral("e"), error.message()}};
+    } catch (const dexaro::RegexStopped &) {
+        return QJsonObject{{QStringLiteral("stopped"), true}};
     }
 }
 

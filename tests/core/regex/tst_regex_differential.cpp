@@ -212,18 +212,21 @@ QList<Case> tableCases()
 class PatternGenerator
 {
 public:
-    explicit PatternGenerator(quint32 seed)
+    PatternGenerator(quint32 seed, QString alphabet, const QStringList &extraAtoms)
         : m_random(seed)
+        , m_alphabet(std::move(alphabet))
+        , m_atoms(QStringList{"a", "b", "c", "A", ".", "\\w", "\\s", "[ab]", "[^a]", "[a-c]", "\\b", "^", "$",
+                              "-", "\\1", "\\B", "[\\s\\S]", "\\n"} +
+                  extraAtoms)
     {}
 
     QString pattern() { return alternation(3); }
     QString input()
     {
-        static const QString alphabet = QStringLiteral("aabbc AB-\n");
         QString text;
         const int length = int(m_random.bounded(12));
         for (int i = 0; i < length; ++i)
-            text += alphabet.at(int(m_random.bounded(alphabet.size())));
+            text += m_alphabet.at(int(m_random.bounded(m_alphabet.size())));
         return text;
     }
     QString flags()
@@ -252,8 +255,7 @@ private:
 
     QString term(int depth)
     {
-        static const QStringList atoms = {"a",     "b",   "c", "A", ".", "\\w", "\\s", "[ab]",     "[^a]",
-                                          "[a-c]", "\\b", "^", "$", "-", "\\1", "\\B", "[\\s\\S]", "\\n"};
+        const QStringList &atoms = m_atoms;
         QString atom;
         const quint32 kind = m_random.bounded(depth > 0 ? 10 : 6);
         if (kind < 6) {
@@ -277,6 +279,8 @@ private:
     }
 
     QRandomGenerator m_random;
+    QString m_alphabet;
+    QStringList m_atoms;
     int m_names = 0;
 };
 
@@ -314,11 +318,32 @@ private slots:
 
     void tableAgreesWithNode() { compareWithNode(tableCases()); }
 
+    void randomPatternsAgreeWithNode_data()
+    {
+        QTest::addColumn<QString>("alphabet");
+        QTest::addColumn<QStringList>("extraAtoms");
+        QTest::addColumn<int>("patterns");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("ascii") << QStringLiteral("aabbc AB-\n") << QStringList() << 3000 << 20241215u;
+        // Characters whose case folding differs between the i and iu rules.
+        // (No astral characters: node also tries start positions inside a
+        // surrogate pair in Unicode mode, which the standard rules out.)
+        QTest::newRow("case folding")
+            << QString::fromUtf8("aAbcsS\u017FkK\u212A \u00DF-\n\u03C3\u03A3\u03C2\u0130i")
+            << QStringList{"k",       "s",       "[^k]",    "[k-s]",   "\\W",
+                           "\\u03C3", "\\u03C2", "\\u212A", "\\p{Lu}", "\\u0130"}
+            << 1500 << 2u;
+    }
+
     void randomPatternsAgreeWithNode()
     {
-        PatternGenerator generator(20241215);
+        QFETCH(QString, alphabet);
+        QFETCH(QStringList, extraAtoms);
+        QFETCH(int, patterns);
+        QFETCH(quint32, seed);
+        PatternGenerator generator(seed, alphabet, extraAtoms);
         QList<Case> cases;
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < patterns; ++i) {
             const QString pattern = generator.pattern();
             const QString flags = generator.flags();
             for (int j = 0; j < 3; ++j)
