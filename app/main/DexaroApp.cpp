@@ -5,11 +5,13 @@
 #include "app/pages/ShellHooks.h"
 #include "app/settings/AppSettings.h"
 #include "app/shell/Shell.h"
+#include "app/theme/Backdrop.h"
 #include "app/theme/Theme.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QDialog>
+#include <QVBoxLayout>
 
 namespace dexaro {
 
@@ -24,9 +26,14 @@ DexaroApp::DexaroApp(AppSettings *settings, MenuSettings *menu, SavedInputs *sav
     installTheme(*m_settings);
     AppSettings::setScope(this, m_settings);
 
+    // The shell stands on the backdrop, whose glows show through its glass panes.
+    auto *backdrop = new Backdrop(this);
+    setCentralWidget(backdrop);
     m_shell = new Shell(
-        *m_settings, *m_menu, saved, [this] { openSettings(); }, initial, this);
-    setCentralWidget(m_shell);
+        *m_settings, *m_menu, saved, [this] { openSettings(); }, initial, backdrop);
+    auto *layout = new QVBoxLayout(backdrop);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_shell);
 
     m_shortcuts = new WindowShortcuts(
         *m_settings, [this] { openSettings(); }, this);

@@ -1,20 +1,17 @@
 #pragma once
 
-#include <QWidget>
+#include "app/theme/GlassPane.h"
 
 namespace dexaro {
 
-// The rounded pane (radius 12) that holds the header and the tool pages.
-class PagePane : public QWidget
+// The rounded glass pane (radius 12) that holds the header and the tool pages.
+class PagePane : public GlassPane
 {
     Q_OBJECT
 public:
     explicit PagePane(QWidget *parent = nullptr);
 
     static constexpr int radius = 12;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace dexaro

@@ -5,7 +5,10 @@
 namespace dexaro {
 namespace {
 
-QColor argb(quint32 value) { return QColor::fromRgba(value); }
+QColor argb(quint32 value)
+{
+    return QColor::fromRgba(value);
+}
 
 QColor mix(const QColor &a, const QColor &b, double t)
 {
@@ -17,13 +20,14 @@ QColor mix(const QColor &a, const QColor &b, double t)
 // The roles in declaration order, for operations that touch all of them.
 std::array<QColor Palette::*, 26> roles()
 {
-    return {&Palette::window,        &Palette::glass,         &Palette::field,          &Palette::border,
-            &Palette::subtle,        &Palette::selection,     &Palette::accent,         &Palette::text,
-            &Palette::muted,         &Palette::success,       &Palette::warning,        &Palette::danger,
-            &Palette::glassBorder,   &Palette::glassSheen,    &Palette::popup,          &Palette::shadow,
-            &Palette::syntaxKey,     &Palette::syntaxString,  &Palette::syntaxNumber,   &Palette::syntaxKeyword,
-            &Palette::glowSecondary, &Palette::glowTertiary,  &Palette::matchHighlight, &Palette::jwtHeader,
-            &Palette::jwtPayload,    &Palette::jwtSignature};
+    return {
+        &Palette::window,        &Palette::glass,        &Palette::field,          &Palette::border,
+        &Palette::subtle,        &Palette::selection,    &Palette::accent,         &Palette::text,
+        &Palette::muted,         &Palette::success,      &Palette::warning,        &Palette::danger,
+        &Palette::glassBorder,   &Palette::glassSheen,   &Palette::popup,          &Palette::shadow,
+        &Palette::syntaxKey,     &Palette::syntaxString, &Palette::syntaxNumber,   &Palette::syntaxKeyword,
+        &Palette::glowSecondary, &Palette::glowTertiary, &Palette::matchHighlight, &Palette::jwtHeader,
+        &Palette::jwtPayload,    &Palette::jwtSignature};
 }
 
 Palette fromValues(const std::array<quint32, 26> &values)
@@ -63,7 +67,10 @@ Palette Palette::lerp(const Palette *other, double t) const
     return result;
 }
 
-const Palette &Palette::current() { return ThemeNotifier::instance().palette(); }
+const Palette &Palette::current()
+{
+    return ThemeNotifier::instance().palette();
+}
 
 ThemeNotifier &ThemeNotifier::instance()
 {
@@ -73,8 +80,7 @@ ThemeNotifier &ThemeNotifier::instance()
 
 ThemeNotifier::ThemeNotifier()
     : m_palette(Palette::light())
-{
-}
+{}
 
 void ThemeNotifier::setPalette(const Palette &palette, bool dark)
 {

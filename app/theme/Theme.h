@@ -7,15 +7,22 @@ class QPalette;
 
 namespace dexaro {
 
-// Applies the light or dark palette to the whole application (Fusion style and
-// a QPalette built from the palette's roles), publishes it through
-// ThemeNotifier, and follows AppSettings::themeMode from then on.
+// How long a switch between the light and dark palettes takes.
+constexpr int themeChangeMilliseconds = 200;
+
+// Applies the light or dark palette to the whole application (DexaroStyle over
+// Fusion and a QPalette built from the palette's roles), publishes it through
+// ThemeNotifier, and follows AppSettings::themeMode and the system's colour
+// scheme from then on, animating each change over themeChangeMilliseconds.
 void installTheme(AppSettings &settings);
 
 // Whether `mode` resolves to the dark palette; "system" follows the
-// platform's own palette as it was before the theme was installed.
+// system's colour scheme (SystemAppearance).
 bool isDarkMode(ThemeMode mode);
 
 QPalette toQPalette(const Palette &palette, bool dark);
+
+// The application palette plus the class palettes of pop-ups and dialogs.
+void applyApplicationPalette(const Palette &palette, bool dark);
 
 } // namespace dexaro
