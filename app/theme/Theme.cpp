@@ -55,6 +55,7 @@ private:
         m_from = ThemeNotifier::instance().palette(); // mid-animation: from where it is now
         m_to = dark ? Palette::dark() : Palette::light();
         m_animation.stop();
+        ThemeNotifier::instance().setPalette(m_from, dark); // brightness is the target from the first frame
         m_animation.start();
     }
 
