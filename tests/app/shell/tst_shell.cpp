@@ -315,12 +315,13 @@ private slots:
         QCOMPARE(QApplication::palette().color(QPalette::Window), Palette::light().window);
         settings.setThemeMode(ThemeMode::dark);
         QVERIFY(ThemeNotifier::instance().isDark());
-        QCOMPARE(Palette::current(), Palette::dark());
+        // The switch animates; it must arrive at the target palette.
+        QTRY_COMPARE(Palette::current(), Palette::dark());
         QCOMPARE(QApplication::palette().color(QPalette::Window), Palette::dark().window);
         settings.zoomIn();
         QVERIFY(ThemeNotifier::instance().isDark());
         settings.setThemeMode(ThemeMode::light);
-        QCOMPARE(Palette::current(), Palette::light());
+        QTRY_COMPARE(Palette::current(), Palette::light());
     }
 
     void searchFromTheRailExpandsAndFocuses()
