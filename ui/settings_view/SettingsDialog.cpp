@@ -4,6 +4,7 @@
 #include "app/pages/ShellHooks.h"
 #include "app/settings/AppSettings.h"
 #include "app/theme/Palette.h"
+#include "app/theme/SystemAppearance.h"
 #include "ui/kit/components/KitStyle.h"
 #include "ui/kit/components/Segmented.h"
 #include "ui/saved_inputs_view/DialogButton.h"
@@ -97,7 +98,7 @@ const SettingsDialogRegistration registration([](MenuSettings &menu, AppSettings
 
 std::function<bool()> &SettingsDialog::highContrastProbe()
 {
-    static std::function<bool()> probe = [] { return false; };
+    static std::function<bool()> probe = [] { return systemHighContrast(); };
     return probe;
 }
 

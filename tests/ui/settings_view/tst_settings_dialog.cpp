@@ -17,7 +17,7 @@ class TestSettingsDialog : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
+    void init()
     {
         SettingsDialog::highContrastProbe() = [] { return false; };
     }
