@@ -1,7 +1,7 @@
 #include "ui/encoding_views/PasswordView.h"
 
-#include "ui/encoding_views/AccentButton.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/components/FilledButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,9 +70,9 @@ QWidget *PasswordView::buildPasswordCard()
     m_copy = new CopyButton(QStringLiteral("Copy"));
     m_copy->setObjectName(QStringLiteral("copyButton"));
     m_copy->setTextSource([this] { return std::optional<QString>(password()); });
-    m_generate = new AccentButton(QStringLiteral("Generate"));
+    m_generate = new FilledButton(QStringLiteral("Generate"));
     m_generate->setObjectName(QStringLiteral("generateButton"));
-    connect(m_generate, &AccentButton::clicked, this, &PasswordView::generate);
+    connect(m_generate, &FilledButton::clicked, this, &PasswordView::generate);
 
     auto *row = new QHBoxLayout;
     row->setSpacing(8);

@@ -9,7 +9,7 @@ class QSlider;
 
 namespace dexaro {
 
-class AccentButton;
+class FilledButton;
 class CheckLabel;
 class CopyButton;
 class Hint;
@@ -29,7 +29,7 @@ public:
 
     QLabel *passwordLabel() const { return m_password; }
     CopyButton *copyButton() const { return m_copy; }
-    AccentButton *generateButton() const { return m_generate; }
+    FilledButton *generateButton() const { return m_generate; }
     Hint *strengthHint() const { return m_strength; }
     StatusBanner *errorBanner() const { return m_error; }
     QSlider *lengthSlider() const { return m_slider; }
@@ -47,7 +47,7 @@ private:
     PasswordOptions m_options;
     QLabel *m_password = nullptr;
     CopyButton *m_copy = nullptr;
-    AccentButton *m_generate = nullptr;
+    FilledButton *m_generate = nullptr;
     Hint *m_strength = nullptr;
     StatusBanner *m_error = nullptr;
     QLabel *m_lengthLabel = nullptr;

@@ -1,8 +1,8 @@
 #include "ui/encoding_views/UuidView.h"
 
 #include "core/generators/UuidTools.h"
-#include "ui/encoding_views/AccentButton.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/components/FilledButton.h"
 
 #include <QVBoxLayout>
 
@@ -18,7 +18,7 @@ UuidView::UuidView(QWidget *parent)
     m_uppercase->setObjectName(QStringLiteral("uppercaseCheck"));
     m_hyphens = new CheckLabel(QStringLiteral("Hyphens"), true, this);
     m_hyphens->setObjectName(QStringLiteral("hyphensCheck"));
-    m_generate = new AccentButton(QStringLiteral("Generate"), this);
+    m_generate = new FilledButton(QStringLiteral("Generate"), this);
     m_generate->setObjectName(QStringLiteral("generateButton"));
     controls->addControl(m_count);
     controls->addControl(m_uppercase);
@@ -36,7 +36,7 @@ UuidView::UuidView(QWidget *parent)
     connect(m_count, &CountStepper::valueChanged, this, &UuidView::generate);
     connect(m_uppercase, &CheckLabel::toggled, this, &UuidView::generate);
     connect(m_hyphens, &CheckLabel::toggled, this, &UuidView::generate);
-    connect(m_generate, &AccentButton::clicked, this, &UuidView::generate);
+    connect(m_generate, &FilledButton::clicked, this, &UuidView::generate);
     generate();
 }
 

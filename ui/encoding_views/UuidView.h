@@ -4,7 +4,7 @@
 
 namespace dexaro {
 
-class AccentButton;
+class FilledButton;
 class CheckLabel;
 class CountStepper;
 class OutputPane;
@@ -19,7 +19,7 @@ public:
     CountStepper *countStepper() const { return m_count; }
     CheckLabel *uppercaseCheck() const { return m_uppercase; }
     CheckLabel *hyphensCheck() const { return m_hyphens; }
-    AccentButton *generateButton() const { return m_generate; }
+    FilledButton *generateButton() const { return m_generate; }
     OutputPane *output() const { return m_output; }
 
 public slots:
@@ -29,7 +29,7 @@ private:
     CountStepper *m_count;
     CheckLabel *m_uppercase;
     CheckLabel *m_hyphens;
-    AccentButton *m_generate;
+    FilledButton *m_generate;
     OutputPane *m_output;
 };
 

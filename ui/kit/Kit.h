@@ -58,6 +58,7 @@
 #include "ui/kit/components/CountStepper.h"
 #include "ui/kit/components/Dropdown.h"
 #include "ui/kit/components/ElidedLabel.h"
+#include "ui/kit/components/FilledButton.h"
 #include "ui/kit/components/FlowLayout.h"
 #include "ui/kit/components/Hint.h"
 #include "ui/kit/components/InputPane.h"

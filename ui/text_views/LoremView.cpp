@@ -1,7 +1,7 @@
 #include "ui/text_views/LoremView.h"
 
 #include "ui/kit/Kit.h"
-#include "ui/text_views/FilledButton.h"
+#include "ui/kit/components/FilledButton.h"
 
 #include <QVBoxLayout>
 

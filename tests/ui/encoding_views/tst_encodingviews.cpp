@@ -1,6 +1,5 @@
 #include "core/encoding/Base64Tools.h"
 #include "core/encoding/JwtTools.h"
-#include "ui/encoding_views/AccentButton.h"
 #include "ui/encoding_views/Base64View.h"
 #include "ui/encoding_views/HashView.h"
 #include "ui/encoding_views/JwtTokenHighlighter.h"
@@ -9,6 +8,7 @@
 #include "ui/encoding_views/UrlEncodeView.h"
 #include "ui/encoding_views/UuidView.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/components/FilledButton.h"
 
 #include <QLabel>
 #include <QRegularExpression>

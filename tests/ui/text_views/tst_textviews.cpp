@@ -2,7 +2,7 @@
 #include "core/text_tools/LoremIpsum.h"
 #include "core/text_tools/MarkdownTools.h"
 #include "ui/kit/Kit.h"
-#include "ui/text_views/FilledButton.h"
+#include "ui/kit/components/FilledButton.h"
 #include "ui/text_views/LoremView.h"
 #include "ui/text_views/MarkdownBrowser.h"
 #include "ui/text_views/MarkdownPreviewView.h"

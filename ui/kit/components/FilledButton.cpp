@@ -1,4 +1,4 @@
-#include "ui/text_views/FilledButton.h"
+#include "ui/kit/components/FilledButton.h"
 
 #include "app/theme/Palette.h"
 #include "ui/kit/components/KitStyle.h"
