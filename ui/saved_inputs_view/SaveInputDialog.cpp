@@ -55,7 +55,7 @@ SaveInputDialog::SaveInputDialog(Tool tool, ToolFields *fields, SavedInputs *sav
         body()->addWidget(m_name);
         body()->addWidget(m_note);
         body()->addWidget(m_error);
-        connect(m_name, &QLineEdit::textEdited, this, [this] {
+        connect(m_name, &QLineEdit::textChanged, this, [this] {
             m_error->clear();
             refresh();
         });
