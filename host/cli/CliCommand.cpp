@@ -2,6 +2,7 @@
 
 #include "core/errors/ToolException.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -26,8 +27,7 @@ void writeRaw(FILE *stream, const QByteArray &bytes)
 CliContext::CliContext(QString command, QStringList arguments)
     : m_command(std::move(command))
     , m_arguments(std::move(arguments))
-{
-}
+{}
 
 bool CliContext::parse(QCommandLineParser &parser, const QString &description)
 {
@@ -43,7 +43,12 @@ bool CliContext::parse(QCommandLineParser &parser, const QString &description)
         return false;
     }
     if (parser.isSet(help)) {
-        writeOut(parser.helpText());
+        // Qt names the program by its full path; show the command as typed.
+        QString help = parser.helpText();
+        const QString program = QCoreApplication::arguments().value(0);
+        if (!program.isEmpty() && help.startsWith(QStringLiteral("Usage: ") + program))
+            help.replace(7, program.size(), QStringLiteral("dexaro-cli ") + m_command);
+        writeOut(help);
         m_exitCode = 0;
         return false;
     }
@@ -67,11 +72,20 @@ QString CliContext::readText(const QString &file)
     return decoder.decode(readInput(file));
 }
 
-void CliContext::writeOut(const QString &text) { writeRaw(stdout, text.toUtf8()); }
+void CliContext::writeOut(const QString &text)
+{
+    writeRaw(stdout, text.toUtf8());
+}
 
-void CliContext::writeLine(const QString &text) { writeRaw(stdout, text.toUtf8() + '\n'); }
+void CliContext::writeLine(const QString &text)
+{
+    writeRaw(stdout, text.toUtf8() + '\n');
+}
 
-void CliContext::writeBytes(const QByteArray &bytes) { writeRaw(stdout, bytes); }
+void CliContext::writeBytes(const QByteArray &bytes)
+{
+    writeRaw(stdout, bytes);
+}
 
 void CliContext::writeError(const QString &line)
 {
@@ -79,8 +93,14 @@ void CliContext::writeError(const QString &line)
     std::fflush(stderr);
 }
 
-CliRegistration::CliRegistration(CliCommand command) { commandList().append(std::move(command)); }
+CliRegistration::CliRegistration(CliCommand command)
+{
+    commandList().append(std::move(command));
+}
 
-const QList<CliCommand> &registeredCommands() { return commandList(); }
+const QList<CliCommand> &registeredCommands()
+{
+    return commandList();
+}
 
 } // namespace dexaro::cli
