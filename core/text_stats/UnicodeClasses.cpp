@@ -1,24 +1,14 @@
 #include "core/text_stats/UnicodeClasses.h"
 
+#include "core/unicode/EcmaClasses.h"
+
 #include <unicode/uchar.h>
 
 namespace dexaro::text_stats {
 
 bool isSpace(char32_t c)
 {
-    switch (c) {
-    case 0x09:
-    case 0x0A:
-    case 0x0B:
-    case 0x0C:
-    case 0x0D:
-    case 0x2028:
-    case 0x2029:
-    case 0xFEFF:
-        return true;
-    default:
-        return u_charType(UChar32(c)) == U_SPACE_SEPARATOR;
-    }
+    return unicode::isWhiteSpace(c);
 }
 
 bool isLetterOrNumber(char32_t c)

@@ -1,8 +1,8 @@
-#include "core/sql/SqlCharacters.h"
+#include "core/unicode/EcmaClasses.h"
 
 #include <unicode/uchar.h>
 
-namespace dexaro::sql {
+namespace dexaro::unicode {
 
 bool isLetter(char32_t c)
 {
@@ -14,7 +14,7 @@ bool isNumber(char32_t c)
     return (U_GET_GC_MASK(UChar32(c)) & U_GC_N_MASK) != 0;
 }
 
-bool isSpace(char32_t c)
+bool isWhiteSpace(char32_t c)
 {
     // \s is the ECMAScript white space and line terminators: the Zs category
     // plus tab, the line breaks, vertical tab, form feed and the byte-order mark.
@@ -33,4 +33,4 @@ bool isSpace(char32_t c)
     }
 }
 
-} // namespace dexaro::sql
+} // namespace dexaro::unicode
