@@ -1,4 +1,5 @@
 #include "ui/cron_view/CronView.h"
+#include "ui/kit/components/ScrollPage.h"
 
 #include "core/cron/CronSchedule.h"
 #include "core/cron/CronTimeUntil.h"
@@ -125,13 +126,7 @@ CronView::CronView(QWidget *parent, Clock clock)
     column->addWidget(runs);
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false); // the page surface shows through
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea *scroll = scrollPage(content);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);

@@ -67,6 +67,7 @@
 #include "ui/kit/components/OutlinedBox.h"
 #include "ui/kit/components/OutputPane.h"
 #include "ui/kit/components/Pane.h"
+#include "ui/kit/components/ScrollPage.h"
 #include "ui/kit/components/SectionCard.h"
 #include "ui/kit/components/Segmented.h"
 #include "ui/kit/components/ShowError.h"

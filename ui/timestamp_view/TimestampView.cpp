@@ -1,4 +1,5 @@
 #include "ui/timestamp_view/TimestampView.h"
+#include "ui/kit/components/ScrollPage.h"
 
 #include "core/errors/ToolException.h"
 #include "core/timestamp/DatePattern.h"
@@ -85,13 +86,7 @@ TimestampView::TimestampView(QWidget *parent, Clock clock)
     column->addWidget(toDate);
     column->addWidget(toTimestamp);
     column->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false); // the page surface shows through
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea *scroll = scrollPage(content);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
