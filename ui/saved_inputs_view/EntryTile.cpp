@@ -1,6 +1,7 @@
 #include "ui/saved_inputs_view/EntryTile.h"
 
 #include "app/theme/Palette.h"
+#include "core/timestamp/DatePattern.h"
 #include "ui/kit/components/ByteCount.h"
 #include "ui/kit/components/ElidedLabel.h"
 #include "ui/kit/components/KitButton.h"
@@ -14,25 +15,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <unicode/datefmt.h>
-#include <unicode/smpdtfmt.h>
-
 namespace dexaro {
 namespace {
 
 constexpr char16_t deleteGlyph = 0xE92E;
-
-// Dates are written with a fixed pattern in en_US, whatever the system locale.
-QString formatSavedAt(const QDateTime &savedAt)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat format(icu::UnicodeString(u"d MMM y, HH:mm"), icu::Locale("en_US"), status);
-    if (U_FAILURE(status))
-        return savedAt.toLocalTime().toString(QStringLiteral("d MMM yyyy, HH:mm"));
-    icu::UnicodeString text;
-    format.format(static_cast<UDate>(savedAt.toMSecsSinceEpoch()), text);
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
-}
 
 } // namespace
 
@@ -79,7 +65,7 @@ QString EntryTile::subtitle() const
 
 QString EntryTile::subtitleOf(const SavedInput &entry)
 {
-    QStringList parts{formatSavedAt(entry.savedAt)};
+    QStringList parts{datePattern::format(entry.savedAt.toLocalTime(), QStringLiteral("d MMM y, HH:mm"))};
     if (entry.length >= 1)
         parts << byteCount(entry.length);
     if (!entry.preview.isEmpty())
