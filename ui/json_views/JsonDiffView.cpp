@@ -2,6 +2,7 @@
 
 #include "core/json/JsonTools.h"
 #include "ui/json_views/DiffList.h"
+#include "ui/json_views/FieldPanel.h"
 #include "ui/kit/Kit.h"
 
 #include <QHBoxLayout>
@@ -121,7 +122,7 @@ JsonDiffView::JsonDiffView(QWidget *parent)
     m_banner = new StatusBanner(QString(), true, results);
     m_resultRow = new QWidget(results);
     auto *rowLayout = new QHBoxLayout(m_resultRow);
-    rowLayout->setContentsMargins(4, 0, 0, 0);
+    rowLayout->setContentsMargins(2, 4, 0, 0);
     m_summary = new QLabel(m_resultRow);
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setTextFormat(Qt::RichText);
@@ -130,7 +131,7 @@ JsonDiffView::JsonDiffView(QWidget *parent)
     rowLayout->addWidget(m_copy);
     m_list = new DiffList;
     m_list->setObjectName(QStringLiteral("differences"));
-    m_listPanel = new OutlinedBox(m_list, 8, 0, results);
+    m_listPanel = new FieldPanel(m_list, results);
     resultsLayout->addWidget(m_emptyHint, 1);
     resultsLayout->addWidget(m_comparing);
     resultsLayout->addWidget(m_banner);
@@ -196,9 +197,8 @@ void JsonDiffView::apply()
     const Palette &palette = Palette::current();
     const QFont title = kitstyle::smallTitle(this);
     QString summary = QStringLiteral("<span style=\"font-weight:600; color:%1;\">%2 difference%3</span>")
-                          .arg(palette.text.name())
-                          .arg(differences.size())
-                          .arg(differences.size() == 1 ? QString() : QStringLiteral("s"));
+                          .arg(palette.text.name(), TextStatusLine::grouped(differences.size()),
+                               differences.size() == 1 ? QString() : QStringLiteral("s"));
     for (DiffKind kind : {DiffKind::added, DiffKind::removed, DiffKind::changed}) {
         const qsizetype count = std::count_if(differences.begin(), differences.end(),
                                               [kind](const JsonDifference &d) { return d.kind == kind; });
@@ -206,9 +206,8 @@ void JsonDiffView::apply()
             continue;
         summary +=
             QStringLiteral("&nbsp;&nbsp;&nbsp;<span style=\"color:%1; font-size:small;\">%2%3 %4</span>")
-                .arg(diffKindColor(kind).name(), diffKindSymbol(kind))
-                .arg(count)
-                .arg(diffKindName(kind));
+                .arg(diffKindColor(kind).name(), diffKindSymbol(kind), TextStatusLine::grouped(count),
+                     diffKindName(kind));
     }
     m_summary->setFont(title);
     m_summary->setText(summary);

@@ -27,13 +27,12 @@ JsonToXlsxView::JsonToXlsxView(QWidget *parent)
 
     auto *line = new QWidget(this);
     auto *lineLayout = new QHBoxLayout(line);
-    lineLayout->setContentsMargins(4, 0, 0, 0);
+    lineLayout->setContentsMargins(2, 4, 0, 0);
     m_spinner = new SmallSpinner(line);
     m_tableHint = new Hint(QString(), line);
     m_tableHint->setObjectName(QStringLiteral("tableHint"));
     m_tableHint->setWordWrap(true);
-    m_download =
-        new KitButton(QStringLiteral("Download XLSX"), char16_t(0xF090), KitButton::Look::iconText, line);
+    m_download = new FilledButton(QStringLiteral("Download XLSX"), line);
     m_download->setObjectName(QStringLiteral("downloadXlsx"));
     lineLayout->addWidget(m_spinner);
     lineLayout->addWidget(m_tableHint, 1);
@@ -46,7 +45,7 @@ JsonToXlsxView::JsonToXlsxView(QWidget *parent)
     layout->addWidget(line);
     layout->addWidget(m_banner);
 
-    connect(m_download, &KitButton::clicked, this, &JsonToXlsxView::download);
+    connect(m_download, &FilledButton::clicked, this, &JsonToXlsxView::download);
     connect(m_live, &LiveComputeBase::resultChanged, this, &JsonToXlsxView::apply);
     apply();
 }
@@ -59,9 +58,9 @@ void JsonToXlsxView::apply()
     if (hasTable) {
         const XlsxTable &table = *result.value;
         m_tableHint->setText(QStringLiteral("%1 rows · %2 columns: %3")
-                                 .arg(table.rows.size())
-                                 .arg(table.headers.size())
-                                 .arg(table.headers.join(QStringLiteral(", "))));
+                                 .arg(TextStatusLine::grouped(table.rows.size()),
+                                      TextStatusLine::grouped(table.headers.size()),
+                                      table.headers.join(QStringLiteral(", "))));
     } else {
         m_tableHint->setText(QString());
     }
@@ -88,13 +87,14 @@ void JsonToXlsxView::download()
         if (generation != m_downloadGeneration)
             return;
         m_downloading = false;
+        // The page is alive (the watcher is its child), so the workbook the
+        // user asked for is offered even when another tool is shown by now.
         try {
             const QByteArray workbook = watcher->result();
-            if (isVisible())
-                m_downloadError = files::saveBytes(
-                    this, workbook, QStringLiteral("xlsx"),
-                    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"),
-                    QStringLiteral("data"));
+            m_downloadError = files::saveBytes(
+                this, workbook, QStringLiteral("xlsx"),
+                QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"),
+                QStringLiteral("data"));
         } catch (...) {
             m_downloadError = errorMessage(unwrapTaskFailure(std::current_exception()));
         }

@@ -11,7 +11,7 @@ namespace dexaro {
 
 class Hint;
 class InputPane;
-class KitButton;
+class FilledButton;
 class SmallSpinner;
 class StatusBanner;
 class TextController;
@@ -32,7 +32,7 @@ public:
     TextController *input() const { return m_input; }
     LiveCompute<XlsxTable> *live() const { return m_live; }
     Hint *tableHint() const { return m_tableHint; }
-    KitButton *downloadButton() const { return m_download; }
+    FilledButton *downloadButton() const { return m_download; }
     StatusBanner *banner() const { return m_banner; }
     bool isDownloading() const { return m_downloading; }
 
@@ -46,7 +46,7 @@ private:
     LiveCompute<XlsxTable> *m_live;
     SmallSpinner *m_spinner;
     Hint *m_tableHint;
-    KitButton *m_download;
+    FilledButton *m_download;
     StatusBanner *m_banner;
     std::optional<QString> m_downloadError;
     bool m_downloading = false;
