@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 using namespace dexaro;
 
@@ -36,16 +37,28 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void formatterIndents();
     void formatterErrors();
+    void formatterSaveTarget_data();
+    void formatterSaveTarget();
     void minifySavings_data();
     void minifySavings();
     void validator_data();
     void validator();
     void escapeModes();
+    void escapeSampleFollowsMode_data();
+    void escapeSampleFollowsMode();
+    void validatorLargeInputChecksInBackground();
     void diffModes();
     void diffStates();
     void diffClip();
+    void diffSummary_data();
+    void diffSummary();
+    void diffCopiesAllDifferences();
     void xlsxPreviewAndDownload();
     void xlsxErrors();
+    void xlsxDownloadClearsOlderError_data();
+    void xlsxDownloadClearsOlderError();
+    void xlsxDownloadWhileHidden();
+    void xlsxHintGroupsCounts();
     void savableFields();
 };
 
@@ -73,6 +86,40 @@ void TestJsonViews::formatterErrors()
     view.transformView()->controller()->setText(QStringLiteral("  \n  "));
     QCOMPARE(output(view.transformView()), QStringLiteral("error: Input is empty at line 2, column 3"));
     QTRY_VERIFY(view.transformView()->banner()->isVisible());
+}
+
+void TestJsonViews::formatterSaveTarget_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("proposedName");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("2 spaces") << 0 << "formatted.json"
+                              << "{\n  \"a\": [\n    1\n  ]\n}";
+    QTest::newRow("Tab") << 2 << "formatted.json"
+                         << "{\n\t\"a\": [\n\t\t1\n\t]\n}";
+    QTest::newRow("Minify") << 3 << "minified.json"
+                            << "{\"a\":[1]}";
+}
+
+void TestJsonViews::formatterSaveTarget()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, proposedName);
+    QFETCH(QString, saved);
+    FakeServices services;
+    QTemporaryDir dir;
+    services.saveAnswer = dir.filePath(QStringLiteral("out.json"));
+    JsonFormatterView view;
+    view.show();
+    view.transformView()->controller()->setText(QStringLiteral("{ \"a\" : [ 1 ] }"));
+    emit view.indentChoice()->activated(choice);
+    QVERIFY(view.transformView()->outputPane()->saveButton()->isEnabled());
+    view.transformView()->outputPane()->save();
+    QCOMPARE(services.lastProposedName, proposedName);
+    QCOMPARE(services.lastMimeType, QStringLiteral("application/json"));
+    QFile file(*services.saveAnswer);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), saved);
 }
 
 void TestJsonViews::minifySavings_data()
@@ -143,6 +190,48 @@ void TestJsonViews::escapeModes()
     QVERIFY(!view.transformView()->outputPane()->saveButton()->isVisible());
 }
 
+void TestJsonViews::escapeSampleFollowsMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("sample");
+    const QString plain = QStringLiteral("He said \"hi\"\tthen left.\nPath: C:\\tools\\dexaro");
+    const QString escaped = QStringLiteral("He said \\\"hi\\\"\\tthen left.\\nPath: C:\\\\tools\\\\dexaro");
+    QTest::newRow("Escape") << 0 << plain;
+    QTest::newRow("Unescape") << 1 << escaped;
+}
+
+// The sample of each mode is valid input for it, and the two samples map to
+// each other.
+void TestJsonViews::escapeSampleFollowsMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, sample);
+    JsonEscapeView view;
+    view.show();
+    emit view.modeChoice()->activated(mode);
+    view.transformView()->inputPane()->sampleButton()->click();
+    QCOMPARE(view.transformView()->controller()->text(), sample);
+    const QString other = mode == 0 ? JsonTools::escape(sample) : JsonEscapeView::escapeSample();
+    QCOMPARE(output(view.transformView()), other);
+    QVERIFY(!view.transformView()->banner()->isVisible());
+}
+
+void TestJsonViews::validatorLargeInputChecksInBackground()
+{
+    JsonValidatorView view;
+    view.show();
+    // Past the background threshold: "Checking…" first, the verdict later.
+    QStringList items(110000, QStringLiteral("1"));
+    const QString input = QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+    QVERIFY(input.size() >= LiveComputeBase::backgroundThreshold);
+    view.savableFields().value(QStringLiteral("input")).setText(input);
+    QVERIFY(view.checkingRow()->isVisible());
+    QVERIFY(!view.banner()->isVisible());
+    QTRY_VERIFY(view.banner()->isVisible());
+    QVERIFY(!view.checkingRow()->isVisible());
+    QCOMPARE(view.banner()->message(), QStringLiteral("Valid JSON · array of 110,000 items"));
+}
+
 void TestJsonViews::diffModes()
 {
     JsonDiffView view;
@@ -199,6 +288,73 @@ void TestJsonViews::diffClip()
     QCOMPARE(DiffList::clip(QString(401, u'a')), QString(400, u'a') + QStringLiteral("…"));
 }
 
+namespace {
+
+// The summary line as a reader sees it, without its markup.
+QString summaryText(const QLabel *summary)
+{
+    return QTextDocumentFragment::fromHtml(summary->text()).toPlainText().replace(QChar::Nbsp, u' ');
+}
+
+QString numberArray(int count)
+{
+    QStringList items;
+    for (int i = 0; i < count; ++i)
+        items.append(QString::number(i));
+    return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+} // namespace
+
+void TestJsonViews::diffSummary_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("samples by key") << JsonDiffView::originalSample() << JsonDiffView::modifiedSample() << 2
+                                    << "7 differences   +3 added   −1 removed   ~3 changed";
+    QTest::newRow("one difference") << "{\"a\":1}"
+                                    << "{\"a\":2}" << 2 << "1 difference   ~1 changed";
+    QTest::newRow("grouped counts") << numberArray(1234) << "[]" << 0 << "1,234 differences   −1,234 removed";
+    QTest::newRow("ignore order pairs") << "[1,2,2]"
+                                        << "[2,1]" << 1 << "1 difference   −1 removed";
+}
+
+void TestJsonViews::diffSummary()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(int, mode);
+    QFETCH(QString, summary);
+    JsonDiffView view;
+    view.show();
+    emit view.modeChoice()->activated(mode);
+    view.left()->setText(left);
+    view.right()->setText(right);
+    QTRY_VERIFY(view.summary()->isVisible());
+    QCOMPARE(summaryText(view.summary()), summary);
+}
+
+void TestJsonViews::diffCopiesAllDifferences()
+{
+    FakeServices services;
+    JsonDiffView view;
+    view.show();
+    view.left()->setText(JsonDiffView::originalSample());
+    view.right()->setText(JsonDiffView::modifiedSample());
+    QTRY_VERIFY(view.copyButton()->isVisible());
+    view.copyButton()->click();
+    QTRY_COMPARE(services.clipboard.size(), 1);
+    QCOMPARE(services.clipboard.first().split(QLatin1Char('\n')),
+             QStringList({QStringLiteral("~ $.version  1 → 2"), QStringLiteral("+ $.tools[2]  \"sql\""),
+                          QStringLiteral("− $.users[id=2]  {\"id\":2,\"name\":\"Tomas\",\"role\":\"dev\"}"),
+                          QStringLiteral("~ $.users[id=3].role  \"dev\" → \"admin\""),
+                          QStringLiteral("+ $.users[id=4]  {\"id\":4,\"name\":\"Oren\",\"role\":\"dev\"}"),
+                          QStringLiteral("~ $.settings.theme  \"light\" → \"dark\""),
+                          QStringLiteral("+ $.settings.zoom  110")}));
+}
+
 void TestJsonViews::xlsxPreviewAndDownload()
 {
     FakeServices services;
@@ -237,6 +393,61 @@ void TestJsonViews::xlsxErrors()
     QTRY_VERIFY(view.banner()->isVisible());
     QCOMPARE(view.banner()->message(),
              QStringLiteral("Cell A2 has more than Excel's limit of 32,767 characters."));
+}
+
+void TestJsonViews::xlsxDownloadClearsOlderError_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("saved") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+// A download that ends without an error (saved or cancelled) removes the
+// banner of an earlier failed one.
+void TestJsonViews::xlsxDownloadClearsOlderError()
+{
+    QFETCH(bool, cancel);
+    FakeServices services;
+    QTemporaryDir dir;
+    JsonToXlsxView view;
+    view.show();
+    view.input()->setText(QStringLiteral("{\"a\":\"%1\"}").arg(QString(32768, u'x')));
+    view.download();
+    QTRY_VERIFY(!view.isDownloading());
+    QVERIFY(view.banner()->isVisible());
+
+    view.input()->setText(QStringLiteral("{\"a\":1}"));
+    if (!cancel)
+        services.saveAnswer = dir.filePath(QStringLiteral("data.xlsx"));
+    view.download();
+    QTRY_VERIFY(!view.isDownloading());
+    QVERIFY(!view.banner()->isVisible());
+    QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("data.xlsx"))), !cancel);
+}
+
+// Leaving the page while the workbook is built still offers it for saving.
+void TestJsonViews::xlsxDownloadWhileHidden()
+{
+    FakeServices services;
+    QTemporaryDir dir;
+    services.saveAnswer = dir.filePath(QStringLiteral("data.xlsx"));
+    JsonToXlsxView view;
+    view.show();
+    view.input()->setText(JsonToXlsxView::sample());
+    view.download();
+    view.hide();
+    QTRY_VERIFY(!view.isDownloading());
+    QCOMPARE(services.lastMimeType,
+             QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+    QVERIFY(QFile::exists(*services.saveAnswer));
+}
+
+void TestJsonViews::xlsxHintGroupsCounts()
+{
+    JsonToXlsxView view;
+    view.show();
+    view.input()->setText(numberArray(1234));
+    QTRY_COMPARE(view.tableHint()->text(), QStringLiteral("1,234 rows · 1 columns: value"));
 }
 
 void TestJsonViews::savableFields()
