@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 using namespace dexaro;
 
@@ -24,9 +25,14 @@ private slots:
     void xmlEscape();
     void crc32_data();
     void crc32();
-    void longCellFailsOnBuild();
+    void buildFailures_data();
+    void buildFailures();
+    void longestCellIsWritten();
+    void zipLayout();
     void workbookReadsBack_data();
     void workbookReadsBack();
+    void unzipAcceptsWorkbook_data();
+    void unzipAcceptsWorkbook();
 };
 
 void TestXlsxWriter::columnName_data()
@@ -89,6 +95,15 @@ void TestXlsxWriter::table_data()
                                  << QStringList{"t:12345678901234567", "n:123456789012345", "n:1.5e300",
                                                 "t:-1.234567890123456"};
     QTest::newRow("empty object") << "{}" << QStringList{"value"} << QStringList{"t:{}"};
+    QTest::newRow("string document") << "\"x\"" << QStringList{"value"} << QStringList{"t:x"};
+    QTest::newRow("null document") << "null" << QStringList{"value"} << QStringList{"-"};
+    QTest::newRow("arrays and empty objects as items")
+        << "[[1, 2],{},{\"a\":[]}]" << QStringList{"value", "a"}
+        << QStringList{"t:[1,2] -", "t:{} -", "- t:[]"};
+    QTest::newRow("null still registers its column")
+        << "[{\"a\":null},{\"b\":1}]" << QStringList{"a", "b"} << QStringList{"- -", "- n:1"};
+    QTest::newRow("escaped key and value")
+        << "{\"a\\\"b\":\"\\u00e9\\n\"}" << QStringList{"a\"b"} << QStringList{"t:é\n"};
     QTest::newRow("empty nested object") << "{\"a\":{}}" << QStringList{"a"} << QStringList{"t:{}"};
     QTest::newRow("later cell wins") << "{\"a.b\":1,\"a\":{\"b\":2},\"a\":3}" << QStringList{"a.b", "a"}
                                      << QStringList{"n:2 n:3"};
@@ -116,6 +131,10 @@ void TestXlsxWriter::tableFailures_data()
                                  << "The JSON array is empty, so there are no rows to export.";
     QTest::newRow("invalid json") << "[1,"
                                   << "Unexpected end of input at line 1, column 4";
+    const QString overRows = QLatin1Char('[') +
+                             QStringList(1048576, QStringLiteral("0")).join(QLatin1Char(',')) +
+                             QLatin1Char(']');
+    QTest::newRow("one row too many") << overRows << "Excel sheets are limited to 1,048,575 data rows.";
 }
 
 void TestXlsxWriter::tableFailures()
@@ -171,18 +190,107 @@ void TestXlsxWriter::crc32()
     QCOMPARE(XlsxWriter::crc32(data), crc);
 }
 
-void TestXlsxWriter::longCellFailsOnBuild()
+void TestXlsxWriter::buildFailures_data()
 {
-    const QString json =
-        QStringLiteral("[{\"a\":1,\"b\":2,\"c\":3},{},{},{\"c\":\"%1\"}]").arg(QString(32768, u'x'));
-    QCOMPARE(XlsxWriter::table(json).rows.size(), 4); // the preview still works
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("message");
+    const QString tooLong(32768, u'x');
+    QTest::newRow("data cell")
+        << QStringLiteral("[{\"a\":1,\"b\":2,\"c\":3},{},{},{\"c\":\"%1\"}]").arg(tooLong)
+        << "Cell C5 has more than Excel's limit of 32,767 characters.";
+    QTest::newRow("header") << QStringLiteral("[{\"a\":1,\"%1\":2}]").arg(tooLong)
+                            << "Cell B1 has more than Excel's limit of 32,767 characters.";
+    QTest::newRow("compact array")
+        << QStringLiteral("{\"list\":[%1]}").arg(QStringList(16384, QStringLiteral("1")).join(u','))
+        << "Cell A2 has more than Excel's limit of 32,767 characters.";
+}
+
+// Cells over Excel's length limit pass the preview and fail only when the
+// workbook is built.
+void TestXlsxWriter::buildFailures()
+{
+    QFETCH(QString, json);
+    QFETCH(QString, message);
+    QVERIFY(!XlsxWriter::table(json).rows.isEmpty());
     try {
         XlsxWriter::xlsx(json);
         QFAIL("xlsx should have failed");
     } catch (const ToolException &e) {
-        QCOMPARE(e.message(), QStringLiteral("Cell C5 has more than Excel's limit of 32,767 characters."));
+        QCOMPARE(e.message(), message);
     }
-    QVERIFY(!XlsxWriter::xlsx(QStringLiteral("{\"c\":\"%1\"}").arg(QString(32767, u'x'))).isEmpty());
+}
+
+void TestXlsxWriter::longestCellIsWritten()
+{
+    const QString longest(32767, u'x');
+    const QByteArray workbook = XlsxWriter::xlsx(QStringLiteral("{\"c\":\"%1\"}").arg(longest));
+    QVERIFY(workbook.contains(longest.toLatin1()));
+}
+
+namespace {
+
+quint16 read16(const QByteArray &bytes, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + at);
+}
+
+quint32 read32(const QByteArray &bytes, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+}
+
+} // namespace
+
+// Walks the archive from its end record, as a reader does, and checks every
+// field against the local headers and the data.
+void TestXlsxWriter::zipLayout()
+{
+    const QByteArray zip = XlsxWriter::xlsx(QStringLiteral("[{\"ä\":1},{\"ä\":\"größe\"}]"));
+    const qsizetype end = zip.size() - 22;
+    QVERIFY(end > 0);
+    QCOMPARE(zip.mid(end, 4), QByteArray("PK\x05\x06"));
+    QCOMPARE(read16(zip, end + 4), 0);  // this disk
+    QCOMPARE(read16(zip, end + 6), 0);  // directory disk
+    QCOMPARE(read16(zip, end + 8), 5);  // entries here
+    QCOMPARE(read16(zip, end + 10), 5); // entries in all
+    const quint32 directorySize = read32(zip, end + 12);
+    const quint32 directoryOffset = read32(zip, end + 16);
+    QCOMPARE(qsizetype(directoryOffset) + directorySize, end);
+    QCOMPARE(read16(zip, end + 20), 0); // comment
+
+    const QStringList names{"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",
+                            "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml"};
+    qsizetype at = directoryOffset;
+    qsizetype expectedLocal = 0;
+    for (const QString &name : names) {
+        QCOMPARE(zip.mid(at, 4), QByteArray("PK\x01\x02"));
+        QCOMPARE(read16(zip, at + 4), 20);      // made by
+        QCOMPARE(read16(zip, at + 6), 20);      // needed
+        QCOMPARE(read16(zip, at + 8), 0x0800);  // UTF-8 names
+        QCOMPARE(read16(zip, at + 10), 0);      // stored
+        QCOMPARE(read16(zip, at + 12), 0);      // time
+        QCOMPARE(read16(zip, at + 14), 0x0021); // 1980-01-01
+        const quint32 crc = read32(zip, at + 16);
+        const quint32 size = read32(zip, at + 20);
+        QCOMPARE(read32(zip, at + 24), size);
+        const quint16 nameLength = read16(zip, at + 28);
+        QCOMPARE(read16(zip, at + 30), 0); // extra
+        QCOMPARE(read16(zip, at + 32), 0); // comment
+        const quint32 local = read32(zip, at + 42);
+        QCOMPARE(qsizetype(local), expectedLocal);
+        QCOMPARE(QString::fromUtf8(zip.mid(at + 46, nameLength)), name);
+
+        // The local header repeats the common block, then name and data.
+        QCOMPARE(zip.mid(local, 4), QByteArray("PK\x03\x04"));
+        QCOMPARE(zip.mid(local + 4, 26), zip.mid(at + 6, 26));
+        const QByteArray data = zip.mid(local + 30 + nameLength, size);
+        QCOMPARE(XlsxWriter::crc32(data), crc);
+        QVERIFY(data.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"));
+        expectedLocal = local + 30 + nameLength + size;
+        at += 46 + nameLength;
+    }
+    QCOMPARE(expectedLocal, qsizetype(directoryOffset));
+    QCOMPARE(at, end);
 }
 
 void TestXlsxWriter::workbookReadsBack_data()
@@ -235,13 +343,39 @@ void TestXlsxWriter::workbookReadsBack()
     for (const QString &line : lines.mid(expectedHead.size()))
         readCells.append(line.mid(5));
     QCOMPARE(readCells, cells);
+}
 
-    if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
-        QProcess unzip;
-        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), path});
-        QVERIFY(unzip.waitForFinished(30000));
-        QCOMPARE(unzip.exitCode(), 0);
-    }
+void TestXlsxWriter::unzipAcceptsWorkbook_data()
+{
+    QTest::addColumn<QString>("json");
+    QStringList rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.append(QStringLiteral("{\"id\":%1,\"name\":\"row %1 <ü>\",\"ok\":true}").arg(i));
+    QTest::newRow("sample") << "[{\"id\":1,\"name\":\"Mira\",\"address\":{\"city\":\"London\"}}]";
+    QTest::newRow("scalar document") << "42";
+    QTest::newRow("thousands of rows") << QLatin1Char('[') + rows.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+// A second, independent reader of the archive: Info-ZIP's own integrity test.
+void TestXlsxWriter::unzipAcceptsWorkbook()
+{
+    QFETCH(QString, json);
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    if (unzip.isEmpty())
+        QSKIP("unzip is not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(XlsxWriter::xlsx(json));
+    file.close();
+    QProcess process;
+    process.start(unzip, {QStringLiteral("-t"), path});
+    QVERIFY(process.waitForFinished(30000));
+    const QString report = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(process.exitCode() == 0, qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("No errors detected")), qPrintable(report));
+    QCOMPARE(report.count(QStringLiteral("  OK")), 5);
 }
 
 QTEST_APPLESS_MAIN(TestXlsxWriter)
