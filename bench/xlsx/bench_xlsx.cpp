@@ -1,5 +1,6 @@
 // Flattens and writes a workbook from generated arrays of objects of growing
-// size (5, 10 and 20 MB), to show that export time grows linearly.
+// size (5, 10 and 20 MB), to show that export time grows linearly. Given one
+// size in MB, runs only that one, so the peak memory printed is its own.
 #include "core/xlsx/XlsxWriter.h"
 
 #include <QElapsedTimer>
@@ -33,6 +34,13 @@ QString sample(qsizetype bytes)
     return json + QLatin1Char(']');
 }
 
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
 double cpuSeconds()
 {
     rusage usage{};
@@ -43,9 +51,12 @@ double cpuSeconds()
 
 } // namespace
 
-int main()
+int main(int argc, char *argv[])
 {
-    for (qsizetype megabytes : {5, 10, 20}) {
+    QList<qsizetype> sizes{5, 10, 20};
+    if (argc > 1)
+        sizes = {QByteArray(argv[1]).toLongLong()};
+    for (qsizetype megabytes : sizes) {
         const QString json = sample(megabytes * 1000 * 1000);
         QElapsedTimer timer;
         timer.start();
@@ -57,18 +68,18 @@ int main()
             columns = table.headers.size();
         }
         const qint64 tableNs = timer.nsecsElapsed();
+        const long tablePeak = peakMegabytes();
         const double cpuTable = cpuSeconds();
         const QByteArray workbook = XlsxWriter::xlsx(json);
         const qint64 totalNs = timer.nsecsElapsed();
         const double cpuEnd = cpuSeconds();
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
         std::printf("%2lld MB JSON, %lld rows x %lld columns: table %.0f ms (cpu %.0f), "
-                    "xlsx (parse+flatten+sheet+zip) %.0f ms (cpu %.0f), %.1f MB workbook, peak %ld MB\n",
+                    "xlsx (parse+flatten+sheet+zip) %.0f ms (cpu %.0f), %.1f MB workbook, "
+                    "peak %ld MB after the table, %ld MB in all\n",
                     static_cast<long long>(megabytes), static_cast<long long>(rows),
                     static_cast<long long>(columns), tableNs / 1e6, (cpuTable - cpuStart) * 1e3,
-                    (totalNs - tableNs) / 1e6, (cpuEnd - cpuTable) * 1e3, workbook.size() / 1e6,
-                    usage.ru_maxrss / 1024);
+                    (totalNs - tableNs) / 1e6, (cpuEnd - cpuTable) * 1e3, workbook.size() / 1e6, tablePeak,
+                    peakMegabytes());
     }
     return 0;
 }

@@ -142,11 +142,14 @@ QByteArray XlsxWriter::xlsx(const QString &json)
         "<Relationship Id=\"rId1\" "
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
         "Target=\"worksheets/sheet1.xml\"/></Relationships>";
+    // The table is dropped before the archive is assembled, so the two
+    // largest buffers (table and archive) never coexist.
+    QByteArray worksheet = sheet(table(json));
     return zip({{QStringLiteral("[Content_Types].xml"), contentTypes},
                 {QStringLiteral("_rels/.rels"), rootRelationships},
                 {QStringLiteral("xl/workbook.xml"), workbook},
                 {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationships},
-                {QStringLiteral("xl/worksheets/sheet1.xml"), sheet(table(json))}});
+                {QStringLiteral("xl/worksheets/sheet1.xml"), std::move(worksheet)}});
 }
 
 } // namespace dexaro
