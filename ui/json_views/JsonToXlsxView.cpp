@@ -15,6 +15,27 @@ QString JsonToXlsxView::sample()
                           R"({"id":2,"name":"Tomas","address":{"city":"Portland"}}])");
 }
 
+namespace {
+
+// The column names joined with ", ". A sheet may have thousands; the line
+// shows only its start, so the text stops once it is far longer than any
+// window is wide.
+QString headerList(const QStringList &headers)
+{
+    constexpr qsizetype shownLength = 2000;
+    QString list;
+    for (const QString &header : headers) {
+        if (!list.isEmpty())
+            list += QStringLiteral(", ");
+        if (list.size() + header.size() > shownLength)
+            return list + header.left(shownLength - list.size()) + QStringLiteral("…");
+        list += header;
+    }
+    return list;
+}
+
+} // namespace
+
 JsonToXlsxView::JsonToXlsxView(QWidget *parent)
     : QWidget(parent)
     , m_input(new TextController(this))
@@ -29,9 +50,11 @@ JsonToXlsxView::JsonToXlsxView(QWidget *parent)
     auto *lineLayout = new QHBoxLayout(line);
     lineLayout->setContentsMargins(2, 4, 0, 0);
     m_spinner = new SmallSpinner(line);
-    m_tableHint = new Hint(QString(), line);
+    // One line, however many columns there are.
+    m_tableHint = new ElidedLabel(QString(), line);
     m_tableHint->setObjectName(QStringLiteral("tableHint"));
-    m_tableHint->setWordWrap(true);
+    m_tableHint->setFont(kitstyle::smallBody(m_tableHint));
+    m_tableHint->setMuted(true);
     m_download = new FilledButton(QStringLiteral("Download XLSX"), line);
     m_download->setObjectName(QStringLiteral("downloadXlsx"));
     lineLayout->addWidget(m_spinner);
@@ -60,7 +83,7 @@ void JsonToXlsxView::apply()
         m_tableHint->setText(QStringLiteral("%1 rows · %2 columns: %3")
                                  .arg(TextStatusLine::grouped(table.rows.size()),
                                       TextStatusLine::grouped(table.headers.size()),
-                                      table.headers.join(QStringLiteral(", "))));
+                                      headerList(table.headers)));
     } else {
         m_tableHint->setText(QString());
     }

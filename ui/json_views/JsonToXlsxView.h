@@ -9,7 +9,7 @@
 
 namespace dexaro {
 
-class Hint;
+class ElidedLabel;
 class InputPane;
 class FilledButton;
 class SmallSpinner;
@@ -31,7 +31,7 @@ public:
 
     TextController *input() const { return m_input; }
     LiveCompute<XlsxTable> *live() const { return m_live; }
-    Hint *tableHint() const { return m_tableHint; }
+    ElidedLabel *tableHint() const { return m_tableHint; }
     FilledButton *downloadButton() const { return m_download; }
     StatusBanner *banner() const { return m_banner; }
     bool isDownloading() const { return m_downloading; }
@@ -45,7 +45,7 @@ private:
     TextController *m_input;
     LiveCompute<XlsxTable> *m_live;
     SmallSpinner *m_spinner;
-    Hint *m_tableHint;
+    ElidedLabel *m_tableHint;
     FilledButton *m_download;
     StatusBanner *m_banner;
     std::optional<QString> m_downloadError;

@@ -59,6 +59,8 @@ private slots:
     void xlsxDownloadClearsOlderError();
     void xlsxDownloadWhileHidden();
     void xlsxHintGroupsCounts();
+    void xlsxHintStaysOneLine_data();
+    void xlsxHintStaysOneLine();
     void savableFields();
 };
 
@@ -448,6 +450,37 @@ void TestJsonViews::xlsxHintGroupsCounts()
     view.show();
     view.input()->setText(numberArray(1234));
     QTRY_COMPARE(view.tableHint()->text(), QStringLiteral("1,234 rows · 1 columns: value"));
+}
+
+void TestJsonViews::xlsxHintStaysOneLine_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("start");
+    QStringList members;
+    for (int i = 0; i < 5000; ++i)
+        members.append(QStringLiteral("\"column_%1\":%1").arg(i));
+    QTest::newRow("thousands of columns")
+        << QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}')
+        << "1 rows · 5,000 columns: column_0, column_1, column_2";
+    QTest::newRow("one very long name")
+        << QStringLiteral("{\"%1\":1}").arg(QString(30000, u'k')) << "1 rows · 1 columns: kkkk";
+}
+
+// However many or long the column names, the preview is one line that does
+// not push the input pane away.
+void TestJsonViews::xlsxHintStaysOneLine()
+{
+    QFETCH(QString, json);
+    QFETCH(QString, start);
+    JsonToXlsxView view;
+    view.resize(800, 600);
+    view.show();
+    view.input()->setText(json);
+    QTRY_VERIFY(view.tableHint()->text().startsWith(start));
+    QVERIFY(view.tableHint()->text().endsWith(QStringLiteral("…")));
+    QVERIFY(view.tableHint()->text().size() < 2100);
+    QCOMPARE(view.tableHint()->sizeHint().height(), view.tableHint()->fontMetrics().height());
+    QVERIFY(view.tableHint()->width() < view.width());
 }
 
 void TestJsonViews::savableFields()
