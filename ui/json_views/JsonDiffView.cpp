@@ -137,6 +137,8 @@ JsonDiffView::JsonDiffView(QWidget *parent)
     resultsLayout->addWidget(m_banner);
     resultsLayout->addWidget(m_resultRow);
     resultsLayout->addWidget(m_listPanel, 1);
+    // Keeps a lone banner at the top instead of stretching it.
+    resultsLayout->addStretch();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
