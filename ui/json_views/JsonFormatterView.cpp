@@ -65,6 +65,9 @@ JsonFormatterView::JsonFormatterView(QWidget *parent)
         this);
     m_indentChoice->setObjectName(QStringLiteral("indentChoice"));
     m_view->addControl(m_indentChoice);
+    // The savings line is short; wrapped it would break into two at once,
+    // since the control bar offers a wrapping label only its narrowest width.
+    m_view->savingsHint()->setWordWrap(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
