@@ -8,7 +8,10 @@
 #include "ui/json_views/JsonValidatorView.h"
 #include "ui/kit/Kit.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +53,9 @@ private slots:
     void diffModes();
     void diffStates();
     void diffClip();
+    void diffListSelection_data();
+    void diffListSelection();
+    void diffListMouseAndKeys();
     void diffSummary_data();
     void diffSummary();
     void diffCopiesAllDifferences();
@@ -247,8 +253,7 @@ void TestJsonViews::diffModes()
     QVERIFY(summary.contains(QStringLiteral("+3 added")));
     QVERIFY(summary.contains(QStringLiteral("−1 removed")));
     QVERIFY(summary.contains(QStringLiteral("~3 changed")));
-    QVERIFY(
-        view.list()->toPlainText().startsWith(QStringLiteral("~ $.version  1 → 2\n+ $.tools[2]  \"sql\"")));
+    QVERIFY(view.list()->text().startsWith(QStringLiteral("~ $.version  1 → 2\n+ $.tools[2]  \"sql\"")));
     QVERIFY(view.copyButton()->copyText().contains(QStringLiteral("− $.users[id=2]  {\"id\":2,")));
 
     emit view.modeChoice()->activated(0);
@@ -260,7 +265,7 @@ void TestJsonViews::diffModes()
     QVERIFY(view.keyField()->isVisible());
     view.keyField()->setText(QStringLiteral("name"));
     QTRY_COMPARE(view.live()->result().value->size(), 7); // matched by name: Tomas removed, Oren added...
-    QVERIFY(view.list()->toPlainText().contains(QStringLiteral("$.users[name=\"Oren\"]")));
+    QVERIFY(view.list()->text().contains(QStringLiteral("$.users[name=\"Oren\"]")));
 }
 
 void TestJsonViews::diffStates()
@@ -355,6 +360,81 @@ void TestJsonViews::diffCopiesAllDifferences()
                           QStringLiteral("+ $.users[id=4]  {\"id\":4,\"name\":\"Oren\",\"role\":\"dev\"}"),
                           QStringLiteral("~ $.settings.theme  \"light\" → \"dark\""),
                           QStringLiteral("+ $.settings.zoom  110")}));
+}
+
+namespace {
+
+QList<JsonDifference> threeDifferences()
+{
+    return {{DiffKind::changed, QStringLiteral("$.a"), QStringLiteral("1"), QStringLiteral("2")},
+            {DiffKind::added, QStringLiteral("$.b"), std::nullopt, QString(500, u'x')},
+            {DiffKind::removed, QStringLiteral("$.c"), QStringLiteral("true"), std::nullopt}};
+}
+
+} // namespace
+
+void TestJsonViews::diffListSelection_data()
+{
+    QTest::addColumn<qsizetype>("anchorLine");
+    QTest::addColumn<qsizetype>("anchorColumn");
+    QTest::addColumn<qsizetype>("caretLine");
+    QTest::addColumn<qsizetype>("caretColumn");
+    QTest::addColumn<QString>("selected");
+    const QString clipped = QString(400, u'x') + QStringLiteral("…");
+    QTest::newRow("inside a line") << qsizetype(0) << qsizetype(2) << qsizetype(0) << qsizetype(5) << "$.a";
+    QTest::newRow("across lines") << qsizetype(0) << qsizetype(7) << qsizetype(2) << qsizetype(5)
+                                  << "1 → 2\n+ $.b  " + clipped + "\n− $.c";
+    QTest::newRow("backwards") << qsizetype(2) << qsizetype(5) << qsizetype(1) << qsizetype(406)
+                               << QStringLiteral("x…\n− $.c");
+    QTest::newRow("clamped past the ends")
+        << qsizetype(-3) << qsizetype(0) << qsizetype(0) << qsizetype(99) << "~ $.a  1 → 2";
+    QTest::newRow("empty") << qsizetype(1) << qsizetype(3) << qsizetype(1) << qsizetype(3) << QString();
+}
+
+// Lines hold the clipped values; a selection takes whole characters of them
+// across line ends.
+void TestJsonViews::diffListSelection()
+{
+    QFETCH(qsizetype, anchorLine);
+    QFETCH(qsizetype, anchorColumn);
+    QFETCH(qsizetype, caretLine);
+    QFETCH(qsizetype, caretColumn);
+    QFETCH(QString, selected);
+    DiffList list;
+    list.setDifferences(threeDifferences());
+    QCOMPARE(list.lineText(1), QStringLiteral("+ $.b  ") + QString(400, u'x') + QStringLiteral("…"));
+    list.setSelection({anchorLine, anchorColumn}, {caretLine, caretColumn});
+    QCOMPARE(list.selectedText(), selected);
+}
+
+void TestJsonViews::diffListMouseAndKeys()
+{
+    DiffList list;
+    list.resize(300, 200);
+    list.setDifferences(threeDifferences());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QWidget *viewport = list.viewport();
+    const int line = list.lineHeight();
+    const int top = DiffList::verticalPadding + line / 2;
+
+    // Pressing left of the text starts at column 0; dragging down a line ends
+    // on the second line.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(1, top));
+    QMouseEvent move(QEvent::MouseMove, QPointF(1, top + line), viewport->mapToGlobal(QPointF(1, top + line)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(1, top + line));
+    QCOMPARE(list.selectedText(), QStringLiteral("~ $.a  1 → 2\n"));
+
+    // The row is narrower than the 400 x's, yet a double click takes all of it.
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(40, top + line));
+    QCOMPARE(list.selectedText(), list.lineText(1));
+
+    QTest::keyClick(&list, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(list.selectedText(), list.text());
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), list.text());
 }
 
 void TestJsonViews::xlsxPreviewAndDownload()
