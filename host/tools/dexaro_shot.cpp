@@ -3,6 +3,7 @@
 // says otherwise, and keeps its preferences in a temporary directory, so a
 // user's own settings and saved inputs are never read or touched.
 
+#include "app/fields/ToolFields.h"
 #include "app/main/DexaroApp.h"
 #include "app/main/Startup.h"
 #include "app/menu/MenuSettings.h"
@@ -108,9 +109,15 @@ int main(int argc, char *argv[])
         QStringLiteral("Preference before start, repeatable: fontSize=16, sidebarCollapsed=true, "
                        "menu.hidden='[\"jsonViewer\"]'. Keys without a dot get \"settings.\"."),
         QStringLiteral("key=value"));
+    const QCommandLineOption fieldOption(
+        QStringLiteral("field"),
+        QStringLiteral("Text of one of the tool's fields, repeatable: input=@data.json reads a file, "
+                       "input=text takes the text as given."),
+        QStringLiteral("key=value"));
     const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")},
                                           QStringLiteral("PNG file to write."), QStringLiteral("FILE"));
-    parser.addOptions({toolOption, sizeOption, themeOption, waitOption, settingOption, outputOption});
+    parser.addOptions(
+        {toolOption, sizeOption, themeOption, waitOption, settingOption, fieldOption, outputOption});
     parser.process(application);
 
     if (!parser.isSet(outputOption))
@@ -156,6 +163,25 @@ int main(int argc, char *argv[])
             window.shell()->openNarrow(*tool);
         else
             window.shell()->select(*tool);
+    }
+
+    FieldMap fields;
+    for (const QString &assignment : parser.values(fieldOption)) {
+        const qsizetype equals = assignment.indexOf(u'=');
+        if (equals <= 0 || !tool)
+            return fail(QStringLiteral("--field needs --tool and key=value, got “%1”.").arg(assignment));
+        QString text = assignment.mid(equals + 1);
+        if (text.startsWith(u'@')) {
+            QFile file(text.mid(1));
+            if (!file.open(QIODevice::ReadOnly))
+                return fail(QStringLiteral("cannot read %1.").arg(file.fileName()));
+            text = QString::fromUtf8(file.readAll());
+        }
+        fields.insert(assignment.left(equals), text);
+    }
+    if (!fields.isEmpty()) {
+        QCoreApplication::processEvents();
+        window.shell()->fieldsFor(*tool)->restore(fields);
     }
 
     QEventLoop settle;

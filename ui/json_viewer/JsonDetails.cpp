@@ -24,6 +24,7 @@ JsonChildList::JsonChildList(QWidget *parent)
     : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(false); // the panel behind is the background
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     kitstyle::followTheme(this, [this] {
         setFont(codeFont(this));
@@ -66,10 +67,10 @@ void JsonChildList::paintEvent(QPaintEvent *)
     const int first = offset / m_rowHeight;
     const int last = std::min(m_count - 1, (offset + viewport()->height()) / m_rowHeight);
     for (int i = first; i <= last; ++i) {
-        const TreeNode &child = (*m_node->children)[size_t(i)];
+        const TreeNode &child = m_node->children[size_t(i)];
         const int top = i * m_rowHeight - offset;
         const QFontMetrics metrics(font());
-        painter.setPen(child.hasKey ? palette.syntaxKey : palette.muted);
+        painter.setPen(child.hasKey() ? palette.syntaxKey : palette.muted);
         painter.drawText(QRect(12, top, labelWidth - 8, m_rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
                          metrics.elidedText(child.label(), Qt::ElideRight, labelWidth - 8));
         const PreviewText preview = previewText(*child.value, palette);
@@ -108,6 +109,7 @@ JsonDetails::JsonDetails(JsonTreeState *state, QWidget *parent)
     m_value = new QPlainTextEdit(this);
     m_value->setReadOnly(true);
     m_value->setFrameShape(QFrame::NoFrame);
+    m_value->viewport()->setAutoFillBackground(false);
     m_body = new QStackedWidget(this);
     m_body->addWidget(m_children);
     m_body->addWidget(m_value);
@@ -131,8 +133,8 @@ JsonDetails::JsonDetails(JsonTreeState *state, QWidget *parent)
 
     connect(m_children, &JsonChildList::childActivated, this, [this](int index) {
         TreeNode *node = m_state->selected();
-        if (node && node->children && size_t(index) < node->children->size())
-            m_state->select(&(*node->children)[size_t(index)], true);
+        if (node && node->children && index < node->value->childCount())
+            m_state->select(&node->children[size_t(index)], true);
     });
     kitstyle::followTheme(this, [this, divider] {
         const Palette &palette = Palette::current();
@@ -196,7 +198,7 @@ void JsonDetails::refresh()
         m_copyValue->hide();
         m_copyJson->show();
         // Written when copied, not on every selection: a container may be the whole document.
-        m_copyValue->setTextSource(
+        m_copyJson->setTextSource(
             [document = m_state->document(), node = &value]() -> std::optional<QString> {
                 return JsonTools::serialize(*node, QStringLiteral("  "));
             });

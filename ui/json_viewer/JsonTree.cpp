@@ -22,12 +22,7 @@ namespace {
 QWidget *panel(QWidget *child, QWidget *parent)
 {
     auto *box = new OutlinedBox(child, 8, 0, parent);
-    kitstyle::followTheme(box, [box] {
-        box->setAutoFillBackground(true);
-        QPalette colours = box->palette();
-        colours.setColor(QPalette::Window, Palette::current().field);
-        box->setPalette(colours);
-    });
+    box->setFilled(true);
     return box;
 }
 
@@ -87,7 +82,7 @@ JsonTree::JsonTree(JsonValuePtr document, QWidget *parent)
 
     m_timer.setSingleShot(true);
     m_timer.setInterval(searchDelayMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { m_state->search(m_search->text().trimmed()); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { m_state->startSearch(m_search->text().trimmed()); });
     connect(m_search, &QLineEdit::textChanged, this, [this, clear] {
         clear->setVisible(!m_search->text().isEmpty());
         searchFieldChanged();
@@ -99,6 +94,7 @@ JsonTree::JsonTree(JsonValuePtr document, QWidget *parent)
     connect(m_next, &KitButton::clicked, this, [this] { m_state->goToMatch(m_state->currentMatch() + 1); });
     connect(m_state, &JsonTreeState::rowsChanged, this, &JsonTree::refreshSearchBar);
     connect(m_state, &JsonTreeState::selectionChanged, this, &JsonTree::refreshDetails);
+    connect(m_state, &JsonTreeState::workingChanged, this, &JsonTree::refreshSpinner);
     kitstyle::followTheme(this, [this, searchIcon, clear] {
         const Palette &palette = Palette::current();
         searchIcon->setIcon(kitstyle::glyphIcon(0xE8B6, palette.muted, 18));
@@ -116,12 +112,24 @@ const JsonValuePtr &JsonTree::document() const
 
 void JsonTree::setBusy(bool busy)
 {
-    m_spinner->setVisible(busy);
+    m_busy = busy;
+    refreshSpinner();
+}
+
+void JsonTree::refreshSpinner()
+{
+    m_spinner->setVisible(m_busy || m_state->isUpdatingRows());
+}
+
+bool JsonTree::searchPending() const
+{
+    return m_timer.isActive() || m_state->isSearching();
 }
 
 void JsonTree::searchFieldChanged()
 {
     m_timer.stop();
+    m_state->dropRunningSearch();
     if (m_search->text().trimmed().isEmpty()) {
         m_state->clearSearch();
     } else {

@@ -40,7 +40,8 @@ public:
     KitButton *previousButton() const { return m_previous; }
     KitButton *nextButton() const { return m_next; }
     Hint *emptyHint() const { return m_hint; }
-    bool searchPending() const { return m_timer.isActive(); }
+    // A search is waiting for its delay or running on a worker.
+    bool searchPending() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -51,6 +52,7 @@ private:
     void refreshSearchBar();
     void refreshDetails();
     void placeButtons();
+    void refreshSpinner();
 
     JsonTreeState *m_state;
     QLineEdit *m_search;
@@ -66,6 +68,7 @@ private:
     Hint *m_hint;
     QTimer m_timer;
     bool m_oneLine = true;
+    bool m_busy = false;
 };
 
 } // namespace dexaro

@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -46,8 +47,42 @@ JsonTreeList::JsonTreeList(JsonTreeState *state, QWidget *parent)
         QTimer::singleShot(0, this,
                            [this, reveal] { scrollToRow(m_state->rowOf(m_state->selected()), reveal); });
     });
-    kitstyle::followTheme(this, [this] { viewport()->update(); });
+    kitstyle::followTheme(this, [this] {
+        m_fades.clear(); // a new palette shows at once, without fading
+        viewport()->update();
+    });
+    m_fadeTimer.setInterval(16);
+    connect(&m_fadeTimer, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
+    viewport()->setAutoFillBackground(false);
     updateRowHeight();
+}
+
+QColor JsonTreeList::targetBackground(const TreeNode *node) const
+{
+    const Palette &palette = Palette::current();
+    if (node == m_state->selected())
+        return palette.selection;
+    if (m_state->matchOf(node))
+        return kitstyle::withAlpha(palette.warning, m_state->isCurrentMatch(node) ? 0.28 : 0.12);
+    return QColor(); // none
+}
+
+QColor JsonTreeList::fadedBackground(RowFade &fade, const QColor &target, qint64 now) const
+{
+    if (target != fade.to) {
+        fade.from = fadedBackground(fade, fade.to, now);
+        fade.to = target;
+        fade.start = now;
+    }
+    const double t = std::clamp(double(now - fade.start) / fadeMs, 0.0, 1.0);
+    if (t >= 1.0)
+        return fade.to;
+    // "None" fades as the other colour at zero opacity, never through black.
+    QColor from = fade.from.isValid() ? fade.from : kitstyle::withAlpha(fade.to, 0);
+    QColor to = fade.to.isValid() ? fade.to : kitstyle::withAlpha(fade.from, 0);
+    auto mix = [t](float a, float b) { return a + (b - a) * float(t); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
 }
 
 void JsonTreeList::updateRowHeight()
@@ -134,15 +169,28 @@ void JsonTreeList::paintEvent(QPaintEvent *)
                                    (verticalScrollBar()->value() + viewport()->height()) / m_rowHeight);
     const QFont iconFont = kitstyle::iconFont(14);
     const QFont arrowFont = kitstyle::iconFont(18);
+    // The panel around the list is rounded; keep row backgrounds inside it.
+    QPainterPath panelShape;
+    panelShape.addRoundedRect(
+        QRectF(viewport()->rect().adjusted(0, 0, verticalScrollBar()->isVisible() ? 8 : 0, 0)), 7, 7);
+    painter.setClipPath(panelShape);
+    const qint64 now = m_clock();
+    QHash<const TreeNode *, RowFade> fades;
+    bool fading = false;
     for (int row = first; row <= last; ++row) {
         const TreeNode *node = rows[size_t(row)];
         const QRect box = rowRect(row);
         const JsonMatch *match = m_state->matchOf(node);
-        if (node == m_state->selected())
-            painter.fillRect(box, palette.selection);
-        else if (match)
-            painter.fillRect(
-                box, kitstyle::withAlpha(palette.warning, m_state->isCurrentMatch(node) ? 0.28 : 0.12));
+        // Rows that were on screen fade to their new background; rows that
+        // just scrolled in show theirs at once.
+        const QColor target = targetBackground(node);
+        RowFade fade = m_fades.value(node, RowFade{target, target, 0});
+        const QColor background = fadedBackground(fade, target, now);
+        fading = fading || now - fade.start < fadeMs;
+        fades.insert(node, fade);
+        if (background.isValid() && background.alpha() > 0)
+            painter.fillRect(box, background);
+        painter.setClipping(false);
 
         int x = node->depth * indentStep + leftPadding;
         if (node->isContainer()) {
@@ -168,11 +216,17 @@ void JsonTreeList::paintEvent(QPaintEvent *)
         painter.setFont(font());
         const PreviewText preview = previewText(*node->value, palette);
         QList<TextRun> runs{
-            {node->label(), node->hasKey ? palette.syntaxKey : palette.muted, match && match->inKey},
+            {node->label(), node->hasKey() ? palette.syntaxKey : palette.muted, match && match->inKey},
             {QStringLiteral(": "), palette.text, false},
             {preview.text, preview.color, match && match->inValue}};
         drawRuns(painter, runs, x, right, box.top(), box.height(), m_state->query(), palette);
+        painter.setClipping(true);
     }
+    m_fades.swap(fades);
+    if (fading && !m_fadeTimer.isActive())
+        m_fadeTimer.start();
+    else if (!fading)
+        m_fadeTimer.stop();
 }
 
 void JsonTreeList::mousePressEvent(QMouseEvent *event)

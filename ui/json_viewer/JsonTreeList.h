@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QTimer>
 
 #include <functional>
 
@@ -19,6 +22,7 @@ class JsonTreeList : public QAbstractScrollArea
     Q_OBJECT
 public:
     static constexpr int doubleTapMs = 300;
+    static constexpr int fadeMs = 200;
 
     explicit JsonTreeList(JsonTreeState *state, QWidget *parent = nullptr);
 
@@ -41,6 +45,16 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // A row's background as painted: it moves from `from` to `to` over fadeMs.
+    struct RowFade
+    {
+        QColor from;
+        QColor to;
+        qint64 start = 0;
+    };
+
+    QColor targetBackground(const TreeNode *node) const;
+    QColor fadedBackground(RowFade &fade, const QColor &target, qint64 now) const;
     void updateRowHeight();
     void updateScrollRange();
     void tap(TreeNode *node);
@@ -52,6 +66,8 @@ private:
     QElapsedTimer m_elapsed;
     TreeNode *m_lastTapNode = nullptr;
     qint64 m_lastTapMs = 0;
+    QHash<const TreeNode *, RowFade> m_fades; // rows on screen at the last paint
+    QTimer m_fadeTimer;
 };
 
 } // namespace dexaro

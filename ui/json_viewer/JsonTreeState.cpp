@@ -1,15 +1,21 @@
 #include "ui/json_viewer/JsonTreeState.h"
 
-#include <QLocale>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
 namespace dexaro {
 
+QStringView TreeNode::key() const
+{
+    return hasKey() ? parent->value->asObject()->entries()[size_t(index)].key : QStringView();
+}
+
 QString TreeNode::label() const
 {
-    if (hasKey)
-        return key.toString();
+    if (hasKey())
+        return key().toString();
     if (!parent)
         return QStringLiteral("JSON");
     return QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
@@ -38,11 +44,36 @@ QString matchPlace(const JsonMatch &match)
     return match.inKey ? QStringLiteral("key") : QStringLiteral("value");
 }
 
+TreeSearchResult TreeSearchResult::of(const JsonValue &document, const QString &trimmedQuery)
+{
+    TreeSearchResult result;
+    result.query = trimmedQuery;
+    result.matches = JsonSearch::find(document, trimmedQuery);
+    result.byPosition.reserve(result.matches.size());
+    for (int i = 0; i < result.matches.size(); ++i) {
+        QStringList parts;
+        for (int index : result.matches[i].path)
+            parts.append(QString::number(index));
+        result.byPosition.insert(parts.join(QLatin1Char('/')), i);
+    }
+    return result;
+}
+
 JsonTreeState::JsonTreeState(JsonValuePtr document, QObject *parent)
     : QObject(parent)
     , m_document(std::move(document))
 {
+    m_rowsTimer.setSingleShot(true);
+    m_rowsTimer.setInterval(0);
+    connect(&m_rowsTimer, &QTimer::timeout, this, [this] { continueRowsRun(); });
+    connect(&m_searchWatcher, &QFutureWatcher<TreeSearchResult>::finished, this, [this] {
+        const QFuture<TreeSearchResult> future = m_searchWatcher.future();
+        if (m_runningSearch == m_searchGeneration && future.resultCount() > 0)
+            applySearch(future.result());
+        emit workingChanged();
+    });
     m_root.value = m_document.get();
+    m_root.container = m_root.value->isContainer();
     m_root.expanded = true;
     // A small root also opens its small containers, so two levels show at once.
     if (m_root.value->childCount() <= autoExpandLimit) {
@@ -55,52 +86,91 @@ JsonTreeState::JsonTreeState(JsonValuePtr document, QObject *parent)
     m_selected = &m_root;
 }
 
-std::vector<TreeNode> &JsonTreeState::childrenOf(TreeNode &node)
+JsonTreeState::~JsonTreeState()
 {
-    if (!node.children) {
-        node.children = std::make_unique<std::vector<TreeNode>>();
-        const qsizetype count = node.value->childCount();
-        node.children->resize(size_t(count));
+    // A fully opened large document has a million nodes; freeing them is
+    // left to a worker so closing the tree does not hold the window.
+    if (m_root.children) {
+        QThreadPool::globalInstance()->start(
+            [children = m_root.children.release(), document = m_document] { delete[] children; });
+    }
+}
+
+std::span<TreeNode> JsonTreeState::childrenOf(TreeNode &node)
+{
+    const size_t count = size_t(node.value->childCount());
+    if (!node.children && count > 0) {
+        node.children = std::make_unique<TreeNode[]>(count);
         const JsonObject *object = node.value->asObject();
-        for (qsizetype i = 0; i < count; ++i) {
-            TreeNode &child = (*node.children)[size_t(i)];
+        const JsonArray *array = node.value->asArray();
+        for (size_t i = 0; i < count; ++i) {
+            TreeNode &child = node.children[i];
             child.index = int(i);
             child.depth = node.depth + 1;
             child.parent = &node;
-            if (object) {
-                child.hasKey = true;
-                child.key = object->entries()[size_t(i)].key;
-                child.value = object->entries()[size_t(i)].value;
-            } else {
-                child.value = &node.value->asArray()->at(i);
-            }
+            child.value = object ? object->entries()[i].value : array->items()[i];
+            child.container = child.value->isContainer();
         }
     }
-    return *node.children;
+    return {node.children.get(), node.children ? count : 0};
 }
 
-void JsonTreeState::rebuild()
+void JsonTreeState::collectVisible(TreeNode &node, std::vector<TreeNode *> &out)
 {
-    m_rows.clear();
     // Pre-order over expanded nodes with an explicit stack.
     std::vector<std::pair<TreeNode *, size_t>> stack;
-    m_rows.push_back(&m_root);
-    if (m_root.expanded && m_root.isContainer())
-        stack.emplace_back(&m_root, 0);
+    if (node.expanded && node.isContainer())
+        stack.emplace_back(&node, 0);
     while (!stack.empty()) {
-        auto &[node, next] = stack.back();
-        std::vector<TreeNode> &children = childrenOf(*node);
+        auto &[parent, next] = stack.back();
+        const std::span<TreeNode> children = childrenOf(*parent);
         if (next == children.size()) {
             stack.pop_back();
             continue;
         }
         TreeNode *child = &children[next++];
-        m_rows.push_back(child);
+        out.push_back(child);
         if (child->expanded && child->isContainer() && child->value->childCount() > 0)
             stack.emplace_back(child, 0);
     }
-    for (size_t i = 0; i < m_rows.size(); ++i)
+}
+
+void JsonTreeState::renumberFrom(size_t first)
+{
+    for (size_t i = first; i < m_rows.size(); ++i)
         m_rows[i]->row = int(i);
+}
+
+void JsonTreeState::rebuild()
+{
+    dropRowsRun();
+    m_rows.clear();
+    m_rows.push_back(&m_root);
+    collectVisible(m_root, m_rows);
+    renumberFrom(0);
+    emit rowsChanged();
+}
+
+void JsonTreeState::showChildrenOf(TreeNode *node)
+{
+    if (rowOf(node) < 0) {
+        emit rowsChanged();
+        return;
+    }
+    startRowsRun(node, false);
+}
+
+void JsonTreeState::hideChildrenOf(TreeNode *node)
+{
+    const int row = rowOf(node);
+    if (row >= 0) {
+        // The rows under a node are those after it that lie deeper.
+        size_t end = size_t(row) + 1;
+        while (end < m_rows.size() && m_rows[end]->depth > node->depth)
+            ++end;
+        m_rows.erase(m_rows.begin() + row + 1, m_rows.begin() + qsizetype(end));
+        renumberFrom(size_t(row) + 1);
+    }
     emit rowsChanged();
 }
 
@@ -113,39 +183,129 @@ int JsonTreeState::rowOf(const TreeNode *node) const
 
 void JsonTreeState::toggle(TreeNode *node)
 {
-    if (!node || !node->isContainer())
-        return;
-    node->expanded = !node->expanded;
-    rebuild();
+    if (node && node->isContainer())
+        setExpanded(node, !node->expanded);
 }
 
 void JsonTreeState::setExpanded(TreeNode *node, bool expanded)
 {
     if (!node || !node->isContainer() || node->expanded == expanded)
         return;
+    settleRowsRun();
     node->expanded = expanded;
-    rebuild();
+    if (expanded)
+        showChildrenOf(node);
+    else
+        hideChildrenOf(node);
 }
 
 void JsonTreeState::expandAll()
 {
-    std::vector<TreeNode *> stack{&m_root};
-    while (!stack.empty()) {
-        TreeNode *node = stack.back();
-        stack.pop_back();
-        if (!node->isContainer())
-            continue;
-        node->expanded = true;
-        for (TreeNode &child : childrenOf(*node)) {
-            if (child.isContainer())
-                stack.push_back(&child);
+    dropRowsRun();
+    startRowsRun(&m_root, true);
+}
+
+void JsonTreeState::startRowsRun(TreeNode *anchor, bool openAll)
+{
+    m_rowsRun = std::make_unique<RowsRun>();
+    RowsRun &run = *m_rowsRun;
+    run.anchor = anchor;
+    run.openAll = openAll;
+    const std::span<TreeNode> children = childrenOf(*anchor);
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        run.pending.push_back(&*child);
+    continueRowsRun();
+    if (m_rowsRun)
+        emit workingChanged();
+}
+
+void JsonTreeState::continueRowsRun(bool toTheEnd)
+{
+    RowsRun &run = *m_rowsRun;
+    QElapsedTimer slice;
+    slice.start();
+    // A pre-order walk below the anchor that descends into open nodes, or
+    // into every container when opening everything (creating their nodes).
+    for (int steps = 1; !run.pending.empty(); ++steps) {
+        TreeNode *node = run.pending.back();
+        run.pending.pop_back();
+        run.rows.push_back(node);
+        if (node->isContainer() && (run.openAll || node->expanded)) {
+            const std::span<TreeNode> children = childrenOf(*node);
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                run.pending.push_back(&*child);
+        }
+        if (!toTheEnd && steps % 1024 == 0 && slice.elapsed() >= sliceMs) {
+            run.spread = true;
+            m_rowsTimer.start();
+            return;
         }
     }
-    rebuild();
+    // Placing a million rows takes a few milliseconds more: give it a turn of its own.
+    if (!toTheEnd && run.spread && slice.elapsed() >= sliceMs / 2) {
+        m_rowsTimer.start();
+        return;
+    }
+    finishRowsRun();
+}
+
+void JsonTreeState::finishRowsRun()
+{
+    const std::unique_ptr<RowsRun> run = std::move(m_rowsRun);
+    m_rowsTimer.stop();
+    // Rows that were shown under the anchor are replaced; those after stay.
+    const int row = rowOf(run->anchor);
+    const size_t first = size_t(row) + 1;
+    if (run->openAll)
+        run->anchor->expanded = true;
+    for (size_t i = 0; i < run->rows.size(); ++i) {
+        TreeNode *node = run->rows[i];
+        node->row = int(first + i);
+        if (run->openAll && node->isContainer())
+            node->expanded = true;
+    }
+    size_t end = first;
+    while (end < m_rows.size() && m_rows[end]->depth > run->anchor->depth)
+        ++end;
+    if (row == 0 && end == m_rows.size()) {
+        // Below the root: the walk's rows become the rows without a copy.
+        run->rows.insert(run->rows.begin(), &m_root);
+        m_rows.swap(run->rows);
+    } else {
+        m_rows.erase(m_rows.begin() + row + 1, m_rows.begin() + qsizetype(end));
+        m_rows.insert(m_rows.begin() + row + 1, run->rows.begin(), run->rows.end());
+    }
+    renumberFrom(first + run->rows.size());
+    emit rowsChanged();
+    if (run->spread)
+        emit workingChanged();
+}
+
+void JsonTreeState::settleRowsRun()
+{
+    if (!m_rowsRun)
+        return;
+    // An opened node must show its rows before anything else changes;
+    // "expand all" has changed nothing yet and simply stops.
+    if (m_rowsRun->openAll)
+        dropRowsRun();
+    else
+        continueRowsRun(true);
+}
+
+void JsonTreeState::dropRowsRun()
+{
+    if (!m_rowsRun)
+        return;
+    // Nodes created so far stay; nothing else changed yet.
+    m_rowsTimer.stop();
+    m_rowsRun.reset();
+    emit workingChanged();
 }
 
 void JsonTreeState::collapseAll()
 {
+    dropRowsRun();
     // Only nodes that were ever created can be open.
     std::vector<TreeNode *> stack{&m_root};
     while (!stack.empty()) {
@@ -153,7 +313,7 @@ void JsonTreeState::collapseAll()
         stack.pop_back();
         node->expanded = false;
         if (node->children) {
-            for (TreeNode &child : *node->children)
+            for (TreeNode &child : std::span(node->children.get(), size_t(node->value->childCount())))
                 stack.push_back(&child);
         }
     }
@@ -166,13 +326,17 @@ void JsonTreeState::select(TreeNode *node, bool reveal)
     m_selected = node;
     m_selectedBySearch = false;
     if (reveal && node) {
-        bool opened = false;
+        // Opening the topmost closed ancestor shows the whole chain below it.
+        TreeNode *topmostClosed = nullptr;
         for (TreeNode *ancestor = node->parent; ancestor; ancestor = ancestor->parent) {
-            opened = opened || !ancestor->expanded;
+            if (!ancestor->expanded)
+                topmostClosed = ancestor;
             ancestor->expanded = true;
         }
-        if (opened)
-            rebuild();
+        if (topmostClosed) {
+            settleRowsRun();
+            showChildrenOf(topmostClosed);
+        }
     }
     emit selectionChanged(reveal);
 }
@@ -210,7 +374,7 @@ bool JsonTreeState::moveRight()
         setExpanded(m_selected, true);
         return true;
     }
-    std::vector<TreeNode> &children = childrenOf(*m_selected);
+    const std::span<TreeNode> children = childrenOf(*m_selected);
     if (!children.empty())
         select(&children.front());
     return true;
@@ -239,15 +403,30 @@ bool JsonTreeState::toggleSelected()
 
 void JsonTreeState::search(const QString &trimmedQuery)
 {
-    m_query = trimmedQuery;
-    m_matches = JsonSearch::find(*m_document, trimmedQuery);
-    m_matchByPosition.clear();
-    for (int i = 0; i < m_matches.size(); ++i) {
-        QStringList parts;
-        for (int index : m_matches[i].path)
-            parts.append(QString::number(index));
-        m_matchByPosition.insert(parts.join(QLatin1Char('/')), i);
-    }
+    ++m_searchGeneration;
+    applySearch(TreeSearchResult::of(*m_document, trimmedQuery));
+}
+
+void JsonTreeState::startSearch(const QString &trimmedQuery)
+{
+    m_runningSearch = ++m_searchGeneration;
+    // The document is immutable and shared, so the worker may read it while
+    // the tree goes on; a result that arrives after a newer change is dropped.
+    m_searchWatcher.setFuture(QtConcurrent::run(
+        [document = m_document, trimmedQuery] { return TreeSearchResult::of(*document, trimmedQuery); }));
+    emit workingChanged();
+}
+
+bool JsonTreeState::isSearching() const
+{
+    return m_runningSearch == m_searchGeneration && m_searchWatcher.isRunning();
+}
+
+void JsonTreeState::applySearch(TreeSearchResult result)
+{
+    m_query = std::move(result.query);
+    m_matches = std::move(result.matches);
+    m_matchByPosition = std::move(result.byPosition);
     m_current = -1;
     if (m_matches.isEmpty()) {
         if (m_selectedBySearch)
@@ -260,6 +439,7 @@ void JsonTreeState::search(const QString &trimmedQuery)
 
 void JsonTreeState::clearSearch()
 {
+    ++m_searchGeneration;
     m_query.clear();
     m_matches.clear();
     m_matchByPosition.clear();
@@ -273,7 +453,7 @@ TreeNode *JsonTreeState::nodeAt(const QList<int> &position)
 {
     TreeNode *node = &m_root;
     for (int index : position) {
-        std::vector<TreeNode> &children = childrenOf(*node);
+        const std::span<TreeNode> children = childrenOf(*node);
         if (index < 0 || size_t(index) >= children.size())
             return nullptr;
         node = &children[size_t(index)];

@@ -3,29 +3,36 @@
 #include "core/json/JsonSearch.h"
 #include "core/json/JsonValue.h"
 
+#include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace dexaro {
 
 // One reached position of the tree. Children are created the first time
-// they are asked for and kept.
+// they are asked for and kept. A fully opened document has one per JSON
+// value, so the node is kept small: the key is read from the parent.
 struct TreeNode
 {
-    QStringView key; // member name; empty view with hasKey false for items and the root
-    bool hasKey = false;
-    bool expanded = false;
+    const JsonValue *value = nullptr;
+    TreeNode *parent = nullptr;
+    std::unique_ptr<TreeNode[]> children; // value->childCount() nodes once created
     int index = 0;
     int depth = 0;
     int row = -1; // row in the last rebuild; checked against the rows before use
-    const JsonValue *value = nullptr;
-    TreeNode *parent = nullptr;
-    std::unique_ptr<std::vector<TreeNode>> children;
+    bool expanded = false;
+    bool container = false; // an object or array; kept here so walks need not read the value
 
-    bool isContainer() const { return value->isContainer(); }
+    bool isContainer() const { return container; }
+    // Members of objects have keys; items and the root do not.
+    bool hasKey() const { return parent && parent->value->isObject(); }
+    QStringView key() const;
     // "JSON" for the root, the key, or "[index]".
     QString label() const;
     QList<int> position() const;
@@ -33,26 +40,46 @@ struct TreeNode
     QString positionText() const;
 };
 
+// The matches of one search and where each sits, keyed by position text.
+struct TreeSearchResult
+{
+    QString query;
+    QList<JsonMatch> matches;
+    QHash<QString, int> byPosition;
+
+    static TreeSearchResult of(const JsonValue &document, const QString &trimmedQuery);
+};
+
 // The tree viewer's state for one document: expansion, the visible rows,
-// the selection and the search. Everything runs on the UI thread.
+// the selection and the search. It lives on the UI thread; searches and
+// "expand all" on large documents are spread so no step holds the window
+// for more than a few milliseconds.
 class JsonTreeState : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int autoExpandLimit = 50;
+    // Longest stretch of "expand all" work done before letting the window paint.
+    static constexpr int sliceMs = 5;
 
     explicit JsonTreeState(JsonValuePtr document, QObject *parent = nullptr);
+    ~JsonTreeState() override;
 
     const JsonValuePtr &document() const { return m_document; }
     TreeNode *root() { return &m_root; }
     const std::vector<TreeNode *> &rows() const { return m_rows; }
     int rowOf(const TreeNode *node) const; // -1 when not visible
 
-    std::vector<TreeNode> &childrenOf(TreeNode &node);
+    std::span<TreeNode> childrenOf(TreeNode &node);
 
     void toggle(TreeNode *node);
     void setExpanded(TreeNode *node, bool expanded);
+    // Opens the whole document. On a large document the walk that creates
+    // the nodes is spread over several turns of the event loop and the rows
+    // change once, when it is done; any other change of expansion stops it.
+    // Opening one node whose open descendants are many is spread the same way.
     void expandAll();
+    bool isUpdatingRows() const { return m_rowsRun != nullptr; }
     void collapseAll();
     void rebuild();
 
@@ -69,8 +96,14 @@ public:
     bool moveLeft();
     bool toggleSelected();
 
-    // Search: runs at once; the widget delays it.
+    // Search at once, on this thread.
     void search(const QString &trimmedQuery);
+    // Search on a worker thread; the result is applied when it arrives,
+    // unless another search or a clear came first.
+    void startSearch(const QString &trimmedQuery);
+    bool isSearching() const;
+    // Drops the result of a search still running on the worker.
+    void dropRunningSearch() { ++m_searchGeneration; }
     void clearSearch();
     const QList<JsonMatch> &matches() const { return m_matches; }
     // The query of the last search, for highlighting.
@@ -86,10 +119,37 @@ public:
 signals:
     // Rows, expansion or search changed.
     void rowsChanged();
+    // A search or "expand all" started or ended.
+    void workingChanged();
     // The selection changed; `reveal` asks the list to centre the row.
     void selectionChanged(bool reveal);
 
 private:
+    // The rows under one node, collected a slice at a time.
+    struct RowsRun
+    {
+        TreeNode *anchor = nullptr;
+        bool openAll = false;            // open every container on the way
+        bool spread = false;             // went on past its first slice
+        std::vector<TreeNode *> pending; // nodes still to visit, the next one last
+        std::vector<TreeNode *> rows;    // nodes visited, in pre-order
+    };
+
+    void startRowsRun(TreeNode *anchor, bool openAll);
+    void continueRowsRun(bool toTheEnd = false);
+    void finishRowsRun();
+    // Completes a pending opening, or stops "expand all", before another change.
+    void settleRowsRun();
+    void dropRowsRun();
+    // Adds the rows under an open node, in pre-order, to `out`.
+    void collectVisible(TreeNode &node, std::vector<TreeNode *> &out);
+    // Shows or hides the rows under `node` after its expansion changed.
+    void showChildrenOf(TreeNode *node);
+    void hideChildrenOf(TreeNode *node);
+    void renumberFrom(size_t first);
+
+    void applySearch(TreeSearchResult result);
+
     JsonValuePtr m_document;
     TreeNode m_root;
     std::vector<TreeNode *> m_rows;
@@ -99,6 +159,11 @@ private:
     QHash<QString, int> m_matchByPosition;
     int m_current = -1;
     QString m_query;
+    std::unique_ptr<RowsRun> m_rowsRun;
+    QTimer m_rowsTimer;
+    QFutureWatcher<TreeSearchResult> m_searchWatcher;
+    quint64 m_searchGeneration = 0; // bumped by every search and clear
+    quint64 m_runningSearch = 0;    // the generation the worker's search belongs to
 };
 
 // "key", "value" or "key and value".

@@ -30,12 +30,18 @@ void OutlinedBox::setChild(QWidget *child)
         layout()->addWidget(child);
 }
 
+void OutlinedBox::setFilled(bool filled)
+{
+    m_filled = filled;
+    update();
+}
+
 void OutlinedBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Palette::current().border, 1));
-    painter.setBrush(Qt::NoBrush);
+    painter.setBrush(m_filled ? QBrush(Palette::current().field) : QBrush(Qt::NoBrush));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
 }
 

@@ -13,6 +13,8 @@ public:
                          QWidget *parent = nullptr);
 
     void setChild(QWidget *child);
+    // Fills the rounded shape with the field colour.
+    void setFilled(bool filled);
     QWidget *child() const { return m_child; }
 
 protected:
@@ -21,6 +23,7 @@ protected:
 private:
     QWidget *m_child = nullptr;
     int m_radius;
+    bool m_filled = false;
 };
 
 } // namespace dexaro
