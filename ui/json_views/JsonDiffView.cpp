@@ -127,6 +127,8 @@ JsonDiffView::JsonDiffView(QWidget *parent)
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setTextFormat(Qt::RichText);
     m_copy = new CopyButton(QStringLiteral("Copy"), m_resultRow);
+    // Built when pressed: a large comparison's full text is not made on every update.
+    m_copy->setTextSource([this] { return std::optional<QString>(plainText(m_list->differences())); });
     rowLayout->addWidget(m_summary, 1);
     rowLayout->addWidget(m_copy);
     m_list = new DiffList;
@@ -195,7 +197,6 @@ void JsonDiffView::apply()
     const QList<JsonDifference> &differences = *result.value;
     if (m_list->differences() != differences)
         m_list->setDifferences(differences);
-    m_copy->setCopyText(plainText(differences));
     const Palette &palette = Palette::current();
     const QFont title = kitstyle::smallTitle(this);
     QString summary = QStringLiteral("<span style=\"font-weight:600; color:%1;\">%2 difference%3</span>")

@@ -59,6 +59,7 @@ private slots:
     void diffSummary_data();
     void diffSummary();
     void diffCopiesAllDifferences();
+    void diffCopyKeepsLongValues();
     void xlsxPreviewAndDownload();
     void xlsxErrors();
     void xlsxDownloadClearsOlderError_data();
@@ -254,7 +255,7 @@ void TestJsonViews::diffModes()
     QVERIFY(summary.contains(QStringLiteral("−1 removed")));
     QVERIFY(summary.contains(QStringLiteral("~3 changed")));
     QVERIFY(view.list()->text().startsWith(QStringLiteral("~ $.version  1 → 2\n+ $.tools[2]  \"sql\"")));
-    QVERIFY(view.copyButton()->copyText().contains(QStringLiteral("− $.users[id=2]  {\"id\":2,")));
+    QVERIFY(view.list()->text().contains(QStringLiteral("− $.users[id=2]  {\"id\":2,")));
 
     emit view.modeChoice()->activated(0);
     QCOMPARE(view.live()->result().value->size(), 11);
@@ -435,6 +436,23 @@ void TestJsonViews::diffListMouseAndKeys()
     QCOMPARE(list.selectedText(), list.text());
     QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), list.text());
+}
+
+// Values are clipped on screen only; "Copy" gives them whole.
+void TestJsonViews::diffCopyKeepsLongValues()
+{
+    FakeServices services;
+    JsonDiffView view;
+    view.show();
+    const QString longText(500, u'x');
+    view.left()->setText(QStringLiteral("{\"a\":\"%1\"}").arg(longText));
+    view.right()->setText(QStringLiteral("{\"a\":1}"));
+    QTRY_VERIFY(view.copyButton()->isVisible());
+    QCOMPARE(view.list()->lineText(0),
+             QStringLiteral("~ $.a  \"") + longText.left(399) + QStringLiteral("… → 1"));
+    view.copyButton()->click();
+    QTRY_COMPARE(services.clipboard.size(), 1);
+    QCOMPARE(services.clipboard.first(), QStringLiteral("~ $.a  \"") + longText + QStringLiteral("\" → 1"));
 }
 
 void TestJsonViews::xlsxPreviewAndDownload()
