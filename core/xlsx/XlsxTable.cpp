@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <cmath>
+
 namespace dexaro {
 
 namespace {
@@ -23,6 +25,16 @@ bool tooPreciseForNumber(QStringView text)
     return digits > 15;
 }
 
+// A sheet number is a double; one beyond its range (1e400, 1e-400) would
+// be read as infinity or zero, or make the workbook unreadable, so such a
+// number is kept as its text instead.
+bool beyondDoubleRange(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return !ok || !std::isfinite(value);
+}
+
 XlsxCell cellOf(const JsonValue &value)
 {
     switch (value.type()) {
@@ -33,7 +45,7 @@ XlsxCell cellOf(const JsonValue &value)
         return XlsxText{value.asString()->toString()};
     case JsonValue::Type::Number: {
         const QString text = value.asNumber()->text().toString();
-        if (tooPreciseForNumber(text))
+        if (tooPreciseForNumber(text) || beyondDoubleRange(text))
             return XlsxText{text};
         return XlsxNumber{text};
     }

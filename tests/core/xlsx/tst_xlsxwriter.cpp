@@ -94,6 +94,8 @@ void TestXlsxWriter::table_data()
                                  << QStringList{"value"}
                                  << QStringList{"t:12345678901234567", "n:123456789012345", "n:1.5e300",
                                                 "t:-1.234567890123456"};
+    QTest::newRow("beyond double range") << "[1e400,-1E+400,1e-400,-0,1E+2]" << QStringList{"value"}
+                                         << QStringList{"t:1e400", "t:-1E+400", "t:1e-400", "n:-0", "n:1E+2"};
     QTest::newRow("empty object") << "{}" << QStringList{"value"} << QStringList{"t:{}"};
     QTest::newRow("string document") << "\"x\"" << QStringList{"value"} << QStringList{"t:x"};
     QTest::newRow("null document") << "null" << QStringList{"value"} << QStringList{"-"};
