@@ -235,14 +235,15 @@ void JsonTreeState::continueRowsRun(bool toTheEnd)
             for (auto child = children.rbegin(); child != children.rend(); ++child)
                 run.pending.push_back(&*child);
         }
-        if (!toTheEnd && steps % 1024 == 0 && slice.elapsed() >= sliceMs) {
+        if (!toTheEnd && steps % 1024 == 0 && slice.elapsed() >= m_sliceMs) {
             run.spread = true;
             m_rowsTimer.start();
             return;
         }
     }
     // Placing a million rows takes a few milliseconds more: give it a turn of its own.
-    if (!toTheEnd && run.spread && slice.elapsed() >= sliceMs / 2) {
+    if (!toTheEnd && run.spread && !run.placing && slice.elapsed() >= m_sliceMs / 2) {
+        run.placing = true;
         m_rowsTimer.start();
         return;
     }
@@ -326,6 +327,8 @@ void JsonTreeState::select(TreeNode *node, bool reveal)
     m_selected = node;
     m_selectedBySearch = false;
     if (reveal && node) {
+        // The node must have its row now, so pending rows are placed first.
+        settleRowsRun();
         // Opening the topmost closed ancestor shows the whole chain below it.
         TreeNode *topmostClosed = nullptr;
         for (TreeNode *ancestor = node->parent; ancestor; ancestor = ancestor->parent) {
@@ -334,8 +337,8 @@ void JsonTreeState::select(TreeNode *node, bool reveal)
             ancestor->expanded = true;
         }
         if (topmostClosed) {
-            settleRowsRun();
             showChildrenOf(topmostClosed);
+            settleRowsRun();
         }
     }
     emit selectionChanged(reveal);

@@ -60,7 +60,7 @@ class JsonTreeState : public QObject
 public:
     static constexpr int autoExpandLimit = 50;
     // Longest stretch of "expand all" work done before letting the window paint.
-    static constexpr int sliceMs = 5;
+    static constexpr int defaultSliceMs = 5;
 
     explicit JsonTreeState(JsonValuePtr document, QObject *parent = nullptr);
     ~JsonTreeState() override;
@@ -80,6 +80,9 @@ public:
     // Opening one node whose open descendants are many is spread the same way.
     void expandAll();
     bool isUpdatingRows() const { return m_rowsRun != nullptr; }
+    // Milliseconds of walking per turn of the event loop; 0 walks one batch
+    // of 1024 nodes per turn (tests use it to make the spreading certain).
+    void setSliceBudget(int ms) { m_sliceMs = ms; }
     void collapseAll();
     void rebuild();
 
@@ -131,6 +134,7 @@ private:
         TreeNode *anchor = nullptr;
         bool openAll = false;            // open every container on the way
         bool spread = false;             // went on past its first slice
+        bool placing = false;            // walked; the rows are placed on the next turn
         std::vector<TreeNode *> pending; // nodes still to visit, the next one last
         std::vector<TreeNode *> rows;    // nodes visited, in pre-order
     };
@@ -161,6 +165,7 @@ private:
     QString m_query;
     std::unique_ptr<RowsRun> m_rowsRun;
     QTimer m_rowsTimer;
+    int m_sliceMs = defaultSliceMs;
     QFutureWatcher<TreeSearchResult> m_searchWatcher;
     quint64 m_searchGeneration = 0; // bumped by every search and clear
     quint64 m_runningSearch = 0;    // the generation the worker's search belongs to

@@ -12,6 +12,16 @@
 
 namespace dexaro {
 
+namespace {
+
+// Without copying: the input may be a 50 MB paste.
+bool isBlank(QStringView text)
+{
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
 JsonViewerView::JsonViewerView(QWidget *parent)
     : QWidget(parent)
     , m_input(new TextController(this))
@@ -80,14 +90,14 @@ void JsonViewerView::inputChanged()
     // A paste, an opened file or a loaded input arrives as a jump of two or
     // more characters; typing never switches the tab.
     const bool jump = text.size() - m_lastSeen.size() >= 2 || (m_lastSeen.isEmpty() && !text.isEmpty());
-    m_pendingSwitch = jump && m_mode == Mode::text && !text.trimmed().isEmpty();
+    m_pendingSwitch = jump && m_mode == Mode::text && !isBlank(text);
     m_lastSeen = text;
 }
 
 void JsonViewerView::apply()
 {
     const LiveResult<JsonValuePtr> &result = m_live->result();
-    const bool blank = m_input->text().trimmed().isEmpty();
+    const bool blank = isBlank(m_input->text());
     const bool empty = m_input->text().isEmpty();
     m_spinner->setVisible(result.busy);
 

@@ -8,10 +8,15 @@
 #include "ui/json_viewer/JsonViewerView.h"
 #include "ui/kit/Kit.h"
 
+#include "../kit/FakeServices.h"
+
 #include <QLabel>
 #include <QLineEdit>
+#include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace dexaro;
 
@@ -36,6 +41,44 @@ QString arrayOf(int count, const QString &item)
     return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
+// The rows the tree must show, worked out from the expansion flags alone.
+void expectedRows(TreeNode *node, std::vector<TreeNode *> &out)
+{
+    out.push_back(node);
+    if (node->isContainer() && node->expanded && node->children) {
+        for (qsizetype i = 0; i < node->value->childCount(); ++i)
+            expectedRows(&node->children[size_t(i)], out);
+    }
+}
+
+// Rows agree with the flags, and every row knows its own number.
+bool rowsAreConsistent(JsonTreeState &state)
+{
+    std::vector<TreeNode *> expected;
+    expectedRows(state.root(), expected);
+    if (expected != state.rows())
+        return false;
+    for (size_t i = 0; i < state.rows().size(); ++i) {
+        if (state.rowOf(state.rows()[i]) != int(i))
+            return false;
+    }
+    return true;
+}
+
+int countNodes(const JsonValue &value)
+{
+    int count = 1;
+    for (qsizetype i = 0; i < value.childCount(); ++i)
+        count += countNodes(value.child(i));
+    return count;
+}
+
+QColor pixelOfRow(JsonTreeList &list, int row)
+{
+    const QRect box = list.rowRect(row);
+    return list.viewport()->grab().toImage().pixelColor(box.right() - 70, box.center().y());
+}
+
 } // namespace
 
 class TestJsonViewer : public QObject
@@ -49,6 +92,13 @@ private slots:
     void keyboardNavigation();
     void keysNeedSelection();
     void expandAndCollapseAll();
+    void expandAllSpreadOverTurns();
+    void changeDuringExpandAllStopsIt();
+    void largeOpeningIsSpreadAndSettled();
+    void rowsFollowRandomChanges();
+    void droppedSearchLeavesNoMatches();
+    void copyButtons();
+    void rowBackgroundFades();
     void doubleTap();
     void searchSelectsAndWraps();
     void searchCounter();
@@ -146,6 +196,158 @@ void TestJsonViewer::expandAndCollapseAll()
     state.collapseAll();
     QCOMPARE(int(state.rows().size()), 61);
     QVERIFY(state.root()->expanded);
+}
+
+void TestJsonViewer::expandAllSpreadOverTurns()
+{
+    const JsonValuePtr document = JsonTools::parse(arrayOf(2000, "{\"a\":{\"b\":[1,2]},\"c\":[]}"));
+    JsonTreeState state(document);
+    state.setSliceBudget(0);
+    QSignalSpy working(&state, &JsonTreeState::workingChanged);
+    const size_t before = state.rows().size();
+    state.expandAll();
+    QVERIFY(state.isUpdatingRows());
+    QCOMPARE(state.rows().size(), before); // rows change once, at the end
+    QTRY_VERIFY(!state.isUpdatingRows());
+    QCOMPARE(int(state.rows().size()), countNodes(*document));
+    QVERIFY(rowsAreConsistent(state));
+    QCOMPARE(working.count(), 2); // started and ended
+}
+
+void TestJsonViewer::changeDuringExpandAllStopsIt()
+{
+    JsonTreeState state(JsonTools::parse(arrayOf(2000, "{\"a\":{\"b\":1}}")));
+    state.setSliceBudget(0);
+    TreeNode *first = state.rows()[1];
+    state.expandAll();
+    QVERIFY(state.isUpdatingRows());
+    state.toggle(first); // the user opens one object meanwhile
+    QVERIFY(!state.isUpdatingRows());
+    QVERIFY(first->expanded);
+    QVERIFY(!state.rows()[3]->expanded); // nothing else was opened
+    QCOMPARE(int(state.rows().size()), 2001 + 1);
+    QVERIFY(rowsAreConsistent(state));
+    QTest::qWait(20);
+    QCOMPARE(int(state.rows().size()), 2001 + 1); // and it does not come back later
+}
+
+void TestJsonViewer::largeOpeningIsSpreadAndSettled()
+{
+    JsonTreeState state(JsonTools::parse(arrayOf(3000, "{\"a\":[1,2]}")));
+    state.expandAll();
+    QTRY_VERIFY(!state.isUpdatingRows());
+    const size_t all = state.rows().size();
+    state.setSliceBudget(0);
+    state.toggle(state.root());
+    QCOMPARE(state.rows().size(), size_t(1));
+    state.toggle(state.root()); // thousands of open rows come back over several turns
+    QVERIFY(state.isUpdatingRows());
+    QVERIFY(state.root()->expanded);
+    state.select(state.nodeAt({2999, 0}), true); // another change completes the opening first
+    QVERIFY(!state.isUpdatingRows());
+    QCOMPARE(state.rows().size(), all);
+    QVERIFY(rowsAreConsistent(state));
+    QCOMPARE(state.rowOf(state.selected()), int(all) - 3);
+}
+
+void TestJsonViewer::rowsFollowRandomChanges()
+{
+    JsonTreeState state(JsonTools::parse(QStringLiteral(
+        R"({"a":[{"x":[1,{"y":2}]},{"z":{}}],"b":{"c":{"d":[3,4,[5,[6]]]}},"e":[[],[[7]]],"f":8})")));
+    QRandomGenerator random(7);
+    for (int step = 0; step < 400; ++step) {
+        const auto &rows = state.rows();
+        TreeNode *node = rows[random.bounded(int(rows.size()))];
+        switch (random.bounded(5)) {
+        case 0:
+            state.toggle(node);
+            break;
+        case 1:
+            state.select(node);
+            state.moveLeft();
+            break;
+        case 2: {
+            // Reveal a node that may lie inside closed parents.
+            TreeNode *deep = node;
+            while (deep->isContainer() && deep->value->childCount() > 0)
+                deep = &state.childrenOf(*deep)[random.bounded(int(deep->value->childCount()))];
+            state.select(deep, true);
+            QVERIFY(state.rowOf(deep) >= 0);
+            break;
+        }
+        case 3:
+            state.select(node);
+            state.moveRight();
+            break;
+        default:
+            if (random.bounded(10) == 0)
+                random.bounded(2) ? state.collapseAll() : state.expandAll();
+            break;
+        }
+        QVERIFY2(rowsAreConsistent(state), qPrintable(QStringLiteral("after step %1").arg(step)));
+    }
+}
+
+void TestJsonViewer::droppedSearchLeavesNoMatches()
+{
+    JsonTreeState state(JsonTools::parse(arrayOf(20000, "\"needle\"")));
+    state.startSearch(QStringLiteral("needle"));
+    QVERIFY(state.isSearching());
+    state.clearSearch(); // the user emptied the field before the worker finished
+    QVERIFY(!state.isSearching());
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QVERIFY(state.matches().isEmpty());
+
+    state.startSearch(QStringLiteral("needle"));
+    QTRY_COMPARE(state.matches().size(), JsonSearch::maxMatches);
+    QCOMPARE(state.currentMatch(), 0);
+}
+
+void TestJsonViewer::copyButtons()
+{
+    FakeServices services;
+    JsonTree tree(JsonTools::parse(QStringLiteral(R"({"z":{"b":1,"a":[true,null]},"s":"say \"hi\"\n"})")));
+    tree.resize(900, 400);
+    tree.show();
+    JsonTreeState *state = tree.state();
+    state->select(state->nodeAt({0}));
+    tree.details()->copyJsonButton()->click();
+    state->select(state->nodeAt({1}));
+    tree.details()->copyValueButton()->click();
+    state->select(state->nodeAt({0, 1, 1}));
+    tree.details()->copyValueButton()->click();
+    tree.details()->copyPathButton()->click();
+    QCOMPARE(services.clipboard, QStringList({"{\n  \"b\": 1,\n  \"a\": [\n    true,\n    null\n  ]\n}",
+                                              "say \"hi\"\n", "null", "$.z.a[1]"}));
+}
+
+void TestJsonViewer::rowBackgroundFades()
+{
+    JsonTreeState state(JsonTools::parse(QStringLiteral(R"({"a":1,"b":2})")));
+    JsonTreeList list(&state);
+    list.resize(300, 200);
+    list.show();
+    qint64 now = 1000;
+    list.setClock([&now] { return now; });
+    const QColor plain = pixelOfRow(list, 1);
+    const QColor selection = Palette::current().selection;
+    const double a = selection.alphaF();
+    const QColor selected = QColor::fromRgbF(plain.redF() * (1 - a) + selection.redF() * a,
+                                             plain.greenF() * (1 - a) + selection.greenF() * a,
+                                             plain.blueF() * (1 - a) + selection.blueF() * a);
+    auto near = [](const QColor &x, const QColor &y) {
+        return std::abs(x.red() - y.red()) <= 2 && std::abs(x.green() - y.green()) <= 2 &&
+               std::abs(x.blue() - y.blue()) <= 2;
+    };
+    state.select(state.rows()[1]);
+    QCOMPARE(pixelOfRow(list, 1), plain); // the fade starts where the row was
+    now += JsonTreeList::fadeMs / 2;
+    const QColor halfway = pixelOfRow(list, 1);
+    QVERIFY(!near(halfway, plain) && !near(halfway, selected));
+    now += JsonTreeList::fadeMs;
+    QVERIFY(near(pixelOfRow(list, 1), selected));
+    QVERIFY(near(pixelOfRow(list, 0), plain)); // the root has faded out
 }
 
 void TestJsonViewer::doubleTap()
