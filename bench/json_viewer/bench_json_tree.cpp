@@ -8,6 +8,8 @@
 #include "ui/json_viewer/JsonTree.h"
 #include "ui/json_viewer/JsonTreeList.h"
 #include "ui/json_viewer/JsonTreeState.h"
+#include "ui/json_viewer/JsonViewerView.h"
+#include "ui/kit/Kit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -134,5 +136,14 @@ int main(int argc, char **argv)
         "expand all again", [&] { state->expandAll(); }, [&] { return !state->isUpdatingRows(); });
     measure("close the tree", [&] { delete tree; });
     measure("free the document", [&] { parsed.reset(); });
+
+    // The whole page: the text arrives in the Text tab as a paste does, is
+    // parsed on a worker, and the tree opens when the result is in.
+    JsonViewerView page;
+    page.resize(1200, 800);
+    page.show();
+    QApplication::processEvents();
+    measure("paste into the viewer page until the tree shows", [&] { page.input()->setText(text); },
+            [&] { return page.tree() && page.mode() == JsonViewerView::Mode::tree; });
     return 0;
 }
