@@ -1,6 +1,8 @@
 // Flattens and writes a workbook from generated arrays of objects of growing
 // size (5, 10 and 20 MB), to show that export time grows linearly. Given one
-// size in MB, runs only that one, so the peak memory printed is its own.
+// size in MB, runs only that one, so the peak memory printed is its own;
+// given "sparse", a sheet of 16,000 objects that each have a key of their
+// own (16,000 rows by 16,000 mostly empty columns).
 #include "core/xlsx/XlsxWriter.h"
 
 #include <QElapsedTimer>
@@ -51,9 +53,25 @@ double cpuSeconds()
 
 } // namespace
 
+int sparse()
+{
+    QStringList items;
+    for (int i = 0; i < 16000; ++i)
+        items.append(QStringLiteral("{\"key %1\":%1}").arg(i));
+    const QString json = QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray workbook = XlsxWriter::xlsx(json);
+    std::printf("sparse 16,000 x 16,000: xlsx %.0f ms, %.1f MB workbook, peak %ld MB\n",
+                timer.nsecsElapsed() / 1e6, workbook.size() / 1e6, peakMegabytes());
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QList<qsizetype> sizes{5, 10, 20};
+    if (argc > 1 && QByteArray(argv[1]) == "sparse")
+        return sparse();
     if (argc > 1)
         sizes = {QByteArray(argv[1]).toLongLong()};
     for (qsizetype megabytes : sizes) {

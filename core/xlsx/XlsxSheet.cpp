@@ -55,7 +55,10 @@ QByteArray XlsxWriter::sheet(const XlsxTable &table)
 {
     // Written straight as UTF-8 into one buffer.
     QByteArray xml;
-    xml.reserve(256 + table.rows.size() * table.headers.size() * 32);
+    qsizetype cellCount = table.headers.size();
+    for (const XlsxRow &row : table.rows)
+        cellCount += row.size();
+    xml.reserve(256 + table.rows.size() * 16 + cellCount * 40);
     xml += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
     QList<QByteArray> columns;
@@ -86,9 +89,9 @@ QByteArray XlsxWriter::sheet(const XlsxTable &table)
             for (qsizetype i = 0; i < table.headers.size(); ++i)
                 textCell(i, table.headers[i]);
         } else {
-            const QList<XlsxCell> &cells = table.rows[k];
-            for (qsizetype i = 0; i < cells.size(); ++i) {
-                const XlsxCell &cell = cells[i];
+            for (const XlsxEntry &entry : table.rows[k]) {
+                const qsizetype i = entry.column;
+                const XlsxCell &cell = entry.cell;
                 if (const auto *text = std::get_if<XlsxText>(&cell)) {
                     textCell(i, text->text);
                 } else if (const auto *number = std::get_if<XlsxNumber>(&cell)) {

@@ -4,15 +4,12 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace dexaro {
 
 namespace {
-
-// One row's cells by column position; cells of later columns are appended
-// as the columns are met.
-using RowCells = QList<XlsxCell>;
 
 // Long digit strings lose precision as spreadsheet numbers, so they stay text.
 bool tooPreciseForNumber(QStringView text)
@@ -60,7 +57,8 @@ XlsxCell cellOf(const JsonValue &value)
 class Flattener
 {
 public:
-    void flatten(const JsonValue &value, const QString &prefix, RowCells &row)
+    // Appends the row's cells in the order they are met; finish() sorts them.
+    void flatten(const JsonValue &value, const QString &prefix, XlsxRow &row)
     {
         // Nested objects are walked with an explicit stack; the parser bounds
         // the depth, but this keeps the worker's stack out of the question.
@@ -83,10 +81,31 @@ public:
             }
             const qsizetype column =
                 registerColumn(next.name.isEmpty() ? QStringLiteral("value") : next.name);
-            if (row.size() <= column)
-                row.resize(column + 1);
-            row[column] = cellOf(*next.value); // a later cell for the same column replaces the earlier one
+            row.append({column, cellOf(*next.value)});
         }
+    }
+
+    // Puts a row in column order. A later cell for the same column replaces
+    // the earlier one (duplicate keys, or "a.b" next to {"a":{"b":…}}), and
+    // empty cells are dropped once they have done that.
+    static void finish(XlsxRow &row)
+    {
+        // Sorts (column, position) pairs rather than the cells themselves:
+        // equal columns stay in the order met, and no cell is moved twice.
+        QList<std::pair<qsizetype, qsizetype>> order;
+        order.reserve(row.size());
+        for (qsizetype i = 0; i < row.size(); ++i)
+            order.append({row[i].column, i});
+        std::sort(order.begin(), order.end());
+        XlsxRow kept;
+        kept.reserve(row.size());
+        for (qsizetype k = 0; k < order.size(); ++k) {
+            const bool replaced = k + 1 < order.size() && order[k + 1].first == order[k].first;
+            XlsxEntry &entry = row[order[k].second];
+            if (!replaced && !std::holds_alternative<std::monostate>(entry.cell))
+                kept.append(std::move(entry));
+        }
+        row = std::move(kept);
     }
 
     qsizetype registerColumn(const QString &name)
@@ -108,6 +127,16 @@ private:
 
 } // namespace
 
+XlsxCell XlsxTable::cell(qsizetype row, qsizetype column) const
+{
+    const XlsxRow &cells = rows.at(row);
+    const auto found = std::lower_bound(cells.begin(), cells.end(), column,
+                                        [](const XlsxEntry &entry, qsizetype c) { return entry.column < c; });
+    if (found == cells.end() || found->column != column)
+        return std::monostate();
+    return found->cell;
+}
+
 XlsxTable XlsxWriter::table(const QString &json)
 {
     const JsonValuePtr document = JsonTools::parse(json);
@@ -127,17 +156,14 @@ XlsxTable XlsxWriter::table(const QString &json)
     XlsxTable table;
     table.rows.reserve(rowValues.size());
     for (const JsonValue *value : rowValues) {
-        RowCells row;
+        XlsxRow row;
         flattener.flatten(*value, QString(), row);
+        Flattener::finish(row);
         table.rows.append(std::move(row));
     }
     if (flattener.headers().size() > maxColumns)
         throw ToolException(QStringLiteral("Excel sheets are limited to 16,384 columns."));
-
-    // Every row gets one cell per column, empty where it had no value.
     table.headers = flattener.headers();
-    for (RowCells &row : table.rows)
-        row.resize(table.headers.size());
     return table;
 }
 

@@ -20,11 +20,26 @@ struct XlsxNumber
 };
 using XlsxCell = std::variant<std::monostate, XlsxText, XlsxNumber, bool>;
 
-// Column names in the order first met, and one cell per column in each row.
+// A cell of a row with the position of its column.
+struct XlsxEntry
+{
+    qsizetype column = 0;
+    XlsxCell cell;
+};
+
+// A row's cells in column order; a column without an entry is empty. Rows
+// keep only what they hold, so objects with many different keys (a sparse
+// sheet) cost the size of the data, not rows times columns.
+using XlsxRow = QList<XlsxEntry>;
+
+// Column names in the order first met, and the rows below them.
 struct XlsxTable
 {
     QStringList headers;
-    QList<QList<XlsxCell>> rows;
+    QList<XlsxRow> rows;
+
+    // The cell of a row in a column; empty (monostate) where there is none.
+    XlsxCell cell(qsizetype row, qsizetype column) const;
 };
 
 } // namespace dexaro

@@ -60,9 +60,10 @@ namespace {
 QStringList describe(const XlsxTable &table)
 {
     QStringList rows;
-    for (const QList<XlsxCell> &row : table.rows) {
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
         QStringList cells;
-        for (const XlsxCell &cell : row) {
+        for (qsizetype c = 0; c < table.headers.size(); ++c) {
+            const XlsxCell cell = table.cell(r, c);
             if (const auto *text = std::get_if<XlsxText>(&cell))
                 cells.append(QStringLiteral("t:") + text->text);
             else if (const auto *number = std::get_if<XlsxNumber>(&cell))
@@ -96,6 +97,11 @@ void TestXlsxWriter::table_data()
                                                 "t:-1.234567890123456"};
     QTest::newRow("beyond double range") << "[1e400,-1E+400,1e-400,-0,1E+2]" << QStringList{"value"}
                                          << QStringList{"t:1e400", "t:-1E+400", "t:1e-400", "n:-0", "n:1E+2"};
+    QTest::newRow("later null empties")
+        << "{\"a\":1,\"b\":2,\"a\":null}" << QStringList{"a", "b"} << QStringList{"- n:2"};
+    QTest::newRow("keys in another order")
+        << "[{\"a\":1,\"b\":2},{\"c\":true,\"b\":3,\"a\":4}]" << QStringList{"a", "b", "c"}
+        << QStringList{"n:1 n:2 -", "n:4 n:3 b:true"};
     QTest::newRow("empty object") << "{}" << QStringList{"value"} << QStringList{"t:{}"};
     QTest::newRow("string document") << "\"x\"" << QStringList{"value"} << QStringList{"t:x"};
     QTest::newRow("null document") << "null" << QStringList{"value"} << QStringList{"-"};
@@ -302,6 +308,9 @@ void TestXlsxWriter::workbookReadsBack_data()
     QTest::newRow("nested object") << "{\"a\":{\"b\":1,\"c\":[1,2]},\"d\":null}"
                                    << QStringList{"A1|inlineStr|a.b", "B1|inlineStr|a.c", "C1|inlineStr|d",
                                                   "A2|n|1", "B2|inlineStr|[1,2]"};
+    QTest::newRow("cells in column order")
+        << "[{\"a\":1,\"b\":2},{\"b\":3,\"a\":4},{\"b\":5}]"
+        << QStringList{"A1|inlineStr|a", "B1|inlineStr|b", "A2|n|1", "B2|n|2", "A3|n|4", "B3|n|3", "B4|n|5"};
     QTest::newRow("scalars") << "[1,\"x\",true,false]"
                              << QStringList{"A1|inlineStr|value", "A2|n|1", "A3|inlineStr|x", "A4|b|1",
                                             "A5|b|0"};
