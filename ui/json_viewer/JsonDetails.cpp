@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -27,6 +28,7 @@ JsonChildList::JsonChildList(QWidget *parent)
     viewport()->setAutoFillBackground(false); // the panel behind is the background
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     kitstyle::followTheme(this, [this] {
+        kitstyle::styleScrollBars(this);
         setFont(codeFont(this));
         m_rowHeight = int(std::lround(QFontInfo(font()).pixelSize() * 1.4 + 10));
         updateScrollRange();
@@ -110,6 +112,7 @@ JsonDetails::JsonDetails(JsonTreeState *state, QWidget *parent)
     m_value->setReadOnly(true);
     m_value->setFrameShape(QFrame::NoFrame);
     m_value->viewport()->setAutoFillBackground(false);
+    m_value->document()->setDocumentMargin(0); // the value lines up with the path above
     m_body = new QStackedWidget(this);
     m_body->addWidget(m_children);
     m_body->addWidget(m_value);
@@ -150,6 +153,7 @@ JsonDetails::JsonDetails(JsonTreeState *state, QWidget *parent)
                 .arg(kitstyle::css(kitstyle::withAlpha(palette.warning, 0.18)), kitstyle::css(palette.text)));
         divider->setStyleSheet(QStringLiteral("color: %1;").arg(kitstyle::css(palette.border)));
         m_value->setFont(codeFont(this));
+        kitstyle::styleScrollBars(m_value);
         m_value->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }")
                                    .arg(kitstyle::css(palette.text)));
         refresh();

@@ -48,6 +48,7 @@ JsonTreeList::JsonTreeList(JsonTreeState *state, QWidget *parent)
                            [this, reveal] { scrollToRow(m_state->rowOf(m_state->selected()), reveal); });
     });
     kitstyle::followTheme(this, [this] {
+        kitstyle::styleScrollBars(this);
         m_fades.clear(); // a new palette shows at once, without fading
         viewport()->update();
     });
