@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -138,6 +139,31 @@ int JsonTreeList::rowAt(int y) const
 {
     const int row = (y + verticalScrollBar()->value()) / m_rowHeight;
     return row >= 0 && size_t(row) < m_state->rows().size() ? row : -1;
+}
+
+QString JsonTreeList::toolTipAt(const QPoint &point) const
+{
+    if (rowAt(point.y()) != 0)
+        return QString();
+    if (expandAllRect().contains(point))
+        return QStringLiteral("Expand all");
+    if (collapseAllRect().contains(point))
+        return QStringLiteral("Collapse all");
+    return QString();
+}
+
+bool JsonTreeList::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport(), expandAllRect().united(collapseAllRect()));
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void JsonTreeList::scrollToRow(int row, bool centre)

@@ -33,12 +33,15 @@ public:
     QRect expandAllRect() const;
     QRect collapseAllRect() const;
     int rowAt(int y) const;
+    // "Expand all" or "Collapse all" over the root row's buttons, else empty.
+    QString toolTipAt(const QPoint &point) const;
     void scrollToRow(int row, bool centre);
 
     // Milliseconds since an arbitrary start; tests may replace it.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
 protected:
+    bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

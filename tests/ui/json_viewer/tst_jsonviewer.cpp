@@ -191,9 +191,13 @@ void TestJsonViewer::expandAndCollapseAll()
 {
     JsonTreeState state(JsonTools::parse(arrayOf(60, "{\"a\":{\"b\":[1,2]}}")));
     QCOMPARE(int(state.rows().size()), 61);
-    state.expandAll();
+    JsonTreeList list(&state);
+    list.resize(400, 300);
+    QCOMPARE(list.toolTipAt(list.expandAllRect().center()), QStringLiteral("Expand all"));
+    QCOMPARE(list.toolTipAt(list.collapseAllRect().center()), QStringLiteral("Collapse all"));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.expandAllRect().center());
     QCOMPARE(int(state.rows().size()), 1 + 60 * 5);
-    state.collapseAll();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.collapseAllRect().center());
     QCOMPARE(int(state.rows().size()), 61);
     QVERIFY(state.root()->expanded);
 }
