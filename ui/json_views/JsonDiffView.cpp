@@ -2,7 +2,6 @@
 
 #include "core/json/JsonTools.h"
 #include "ui/json_views/DiffList.h"
-#include "ui/json_views/FieldPanel.h"
 #include "ui/kit/Kit.h"
 
 #include <QHBoxLayout>
@@ -133,7 +132,10 @@ JsonDiffView::JsonDiffView(QWidget *parent)
     rowLayout->addWidget(m_copy);
     m_list = new DiffList;
     m_list->setObjectName(QStringLiteral("differences"));
-    m_listPanel = new FieldPanel(m_list, results);
+    auto *listPanel = new OutlinedBox(m_list, 8, 0, results);
+    listPanel->setFilled(true);
+    listPanel->layout()->setContentsMargins(1, 4, 1, 4); // rows stay clear of the rounded corners
+    m_listPanel = listPanel;
     resultsLayout->addWidget(m_emptyHint, 1);
     resultsLayout->addWidget(m_comparing);
     resultsLayout->addWidget(m_banner);

@@ -55,7 +55,7 @@ JsonToXlsxView::JsonToXlsxView(QWidget *parent)
     m_tableHint->setObjectName(QStringLiteral("tableHint"));
     m_tableHint->setFont(kitstyle::smallBody(m_tableHint));
     m_tableHint->setMuted(true);
-    m_download = new FilledButton(QStringLiteral("Download XLSX"), line);
+    m_download = new FilledButton(QStringLiteral("Download XLSX"), char16_t(0xF090), line);
     m_download->setObjectName(QStringLiteral("downloadXlsx"));
     lineLayout->addWidget(m_spinner);
     lineLayout->addWidget(m_tableHint, 1);

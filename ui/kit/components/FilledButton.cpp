@@ -8,7 +8,12 @@
 namespace dexaro {
 
 FilledButton::FilledButton(const QString &label, QWidget *parent)
+    : FilledButton(label, 0, parent)
+{}
+
+FilledButton::FilledButton(const QString &label, char16_t glyph, QWidget *parent)
     : QAbstractButton(parent)
+    , m_glyph(glyph)
 {
     setText(label);
     setCursor(Qt::PointingHandCursor);
@@ -20,7 +25,8 @@ FilledButton::FilledButton(const QString &label, QWidget *parent)
 
 QSize FilledButton::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(text()) + 32, 28};
+    const int icon = m_glyph ? iconSize + iconGap : 0;
+    return {fontMetrics().horizontalAdvance(text()) + icon + 32, 28};
 }
 
 void FilledButton::paintEvent(QPaintEvent *)
@@ -43,8 +49,18 @@ void FilledButton::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
     }
-    painter.setPen(Qt::white);
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    // White on the accent; dimmed with the fill when disabled, in both themes.
+    painter.setPen(isEnabled() ? QColor(Qt::white) : kitstyle::withAlpha(Qt::white, 0.6));
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    const int contentWidth = textWidth + (m_glyph ? iconSize + iconGap : 0);
+    int x = (width() - contentWidth) / 2;
+    if (m_glyph) {
+        painter.setFont(kitstyle::iconFont(iconSize));
+        painter.drawText(QRect(x, 0, iconSize, height()), Qt::AlignCenter, QString(QChar(m_glyph)));
+        painter.setFont(font());
+        x += iconSize + iconGap;
+    }
+    painter.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 } // namespace dexaro
