@@ -83,12 +83,14 @@ int main(int argc, char **argv)
     delete new JsonTree(JsonTools::parse(QStringLiteral("[1]")));
 
     const QString text = document(objects);
-    JsonValuePtr parsed;
-    measure("parse (on a worker in the app)", [&] { parsed = JsonTools::parse(text); });
+    std::unique_ptr<TreeStart> start;
+    measure("parse and prepare (on a worker in the app)",
+            [&] { start = std::make_unique<TreeStart>(JsonTools::parse(text)); });
+    JsonValuePtr parsed = start->document();
 
     JsonTree *tree = nullptr;
     measure("open the tree", [&] {
-        tree = new JsonTree(parsed);
+        tree = new JsonTree(*start);
         tree->resize(1000, 700);
         tree->show();
     });
@@ -135,7 +137,10 @@ int main(int argc, char **argv)
     measure(
         "expand all again", [&] { state->expandAll(); }, [&] { return !state->isUpdatingRows(); });
     measure("close the tree", [&] { delete tree; });
-    measure("free the document", [&] { parsed.reset(); });
+    measure("free the document", [&] {
+        start.reset();
+        parsed.reset();
+    });
 
     // The whole page: the text arrives in the Text tab as a paste does, is
     // parsed on a worker, and the tree opens when the result is in.

@@ -29,9 +29,18 @@ QWidget *panel(QWidget *child, QWidget *parent)
 } // namespace
 
 JsonTree::JsonTree(JsonValuePtr document, QWidget *parent)
+    : JsonTree(new JsonTreeState(std::move(document)), parent)
+{}
+
+JsonTree::JsonTree(TreeStart &start, QWidget *parent)
+    : JsonTree(new JsonTreeState(start), parent)
+{}
+
+JsonTree::JsonTree(JsonTreeState *state, QWidget *parent)
     : QWidget(parent)
-    , m_state(new JsonTreeState(std::move(document), this))
+    , m_state(state)
 {
+    m_state->setParent(this);
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("treeSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search keys and values"));

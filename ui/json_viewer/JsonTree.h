@@ -18,6 +18,7 @@ class JsonTreeList;
 class JsonTreeState;
 class KitButton;
 class SmallSpinner;
+class TreeStart;
 
 // The searchable tree of one document with its details panel.
 class JsonTree : public QWidget
@@ -27,7 +28,9 @@ public:
     static constexpr int searchDelayMs = 200;
     static constexpr int oneLineWidth = 520;
 
-    JsonTree(JsonValuePtr document, QWidget *parent = nullptr);
+    explicit JsonTree(JsonValuePtr document, QWidget *parent = nullptr);
+    // A tree from a document prepared on the parse worker.
+    explicit JsonTree(TreeStart &start, QWidget *parent = nullptr);
 
     const JsonValuePtr &document() const;
     void setBusy(bool busy);
@@ -48,6 +51,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    JsonTree(JsonTreeState *state, QWidget *parent);
     void searchFieldChanged();
     void refreshSearchBar();
     void refreshDetails();

@@ -59,9 +59,62 @@ TreeSearchResult TreeSearchResult::of(const JsonValue &document, const QString &
     return result;
 }
 
+TreeStart::TreeStart(JsonValuePtr document)
+    : m_document(std::move(document))
+{
+    const qsizetype count = m_document->childCount();
+    if (count <= JsonTreeState::autoExpandLimit)
+        return;
+    TreeNode root;
+    root.value = m_document.get();
+    root.container = true;
+    m_rootChildren = JsonTreeState::createChildren(root);
+    m_rows.reserve(size_t(count) + 1);
+    m_rows.push_back(nullptr);
+    for (qsizetype i = 0; i < count; ++i) {
+        m_rootChildren[size_t(i)].row = int(i) + 1;
+        m_rows.push_back(&m_rootChildren[size_t(i)]);
+    }
+}
+
 JsonTreeState::JsonTreeState(JsonValuePtr document, QObject *parent)
     : QObject(parent)
     , m_document(std::move(document))
+{
+    setUp();
+    openAtStart();
+}
+
+JsonTreeState::JsonTreeState(TreeStart &start, QObject *parent)
+    : QObject(parent)
+    , m_document(start.m_document)
+{
+    setUp();
+    if (!start.m_rootChildren) {
+        openAtStart(); // nothing was prepared, or another tree took it
+        return;
+    }
+    m_root.children = std::move(start.m_rootChildren);
+    m_rows = std::move(start.m_rows);
+    m_rows[0] = &m_root;
+    m_root.row = 0;
+    for (TreeNode *child : std::span(m_rows).subspan(1))
+        child->parent = &m_root;
+}
+
+void JsonTreeState::openAtStart()
+{
+    // A small root also opens its small containers, so two levels show at once.
+    if (m_root.value->childCount() <= autoExpandLimit) {
+        for (TreeNode &child : childrenOf(m_root)) {
+            if (child.isContainer() && child.value->childCount() <= autoExpandLimit)
+                child.expanded = true;
+        }
+    }
+    rebuild();
+}
+
+void JsonTreeState::setUp()
 {
     m_rowsTimer.setSingleShot(true);
     m_rowsTimer.setInterval(0);
@@ -75,14 +128,6 @@ JsonTreeState::JsonTreeState(JsonValuePtr document, QObject *parent)
     m_root.value = m_document.get();
     m_root.container = m_root.value->isContainer();
     m_root.expanded = true;
-    // A small root also opens its small containers, so two levels show at once.
-    if (m_root.value->childCount() <= autoExpandLimit) {
-        for (TreeNode &child : childrenOf(m_root)) {
-            if (child.isContainer() && child.value->childCount() <= autoExpandLimit)
-                child.expanded = true;
-        }
-    }
-    rebuild();
     m_selected = &m_root;
 }
 
@@ -96,22 +141,28 @@ JsonTreeState::~JsonTreeState()
     }
 }
 
+std::unique_ptr<TreeNode[]> JsonTreeState::createChildren(TreeNode &parent)
+{
+    const size_t count = size_t(parent.value->childCount());
+    auto children = std::make_unique<TreeNode[]>(count);
+    const JsonObject *object = parent.value->asObject();
+    const JsonArray *array = parent.value->asArray();
+    for (size_t i = 0; i < count; ++i) {
+        TreeNode &child = children[i];
+        child.index = int(i);
+        child.depth = parent.depth + 1;
+        child.parent = &parent;
+        child.value = object ? object->entries()[i].value : array->items()[i];
+        child.container = child.value->isContainer();
+    }
+    return children;
+}
+
 std::span<TreeNode> JsonTreeState::childrenOf(TreeNode &node)
 {
     const size_t count = size_t(node.value->childCount());
-    if (!node.children && count > 0) {
-        node.children = std::make_unique<TreeNode[]>(count);
-        const JsonObject *object = node.value->asObject();
-        const JsonArray *array = node.value->asArray();
-        for (size_t i = 0; i < count; ++i) {
-            TreeNode &child = node.children[i];
-            child.index = int(i);
-            child.depth = node.depth + 1;
-            child.parent = &node;
-            child.value = object ? object->entries()[i].value : array->items()[i];
-            child.container = child.value->isContainer();
-        }
-    }
+    if (!node.children && count > 0)
+        node.children = createChildren(node);
     return {node.children.get(), node.children ? count : 0};
 }
 

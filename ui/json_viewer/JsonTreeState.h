@@ -40,6 +40,23 @@ struct TreeNode
     QString positionText() const;
 };
 
+// A document with its root's children already made. The viewer prepares it
+// on the parse worker, so a root of hundreds of thousands of items does not
+// have its nodes created on the UI thread when the tree opens. Only roots
+// too large to open their children at start are prepared.
+class TreeStart
+{
+public:
+    explicit TreeStart(JsonValuePtr document);
+    const JsonValuePtr &document() const { return m_document; }
+
+private:
+    friend class JsonTreeState;
+    JsonValuePtr m_document;
+    std::unique_ptr<TreeNode[]> m_rootChildren; // parents are set when taken
+    std::vector<TreeNode *> m_rows;             // the rows, the root's place left empty
+};
+
 // The matches of one search and where each sits, keyed by position text.
 struct TreeSearchResult
 {
@@ -63,6 +80,8 @@ public:
     static constexpr int defaultSliceMs = 5;
 
     explicit JsonTreeState(JsonValuePtr document, QObject *parent = nullptr);
+    // Takes the prepared nodes of `start`; a second tree from it makes its own.
+    explicit JsonTreeState(TreeStart &start, QObject *parent = nullptr);
     ~JsonTreeState() override;
 
     const JsonValuePtr &document() const { return m_document; }
@@ -71,6 +90,8 @@ public:
     int rowOf(const TreeNode *node) const; // -1 when not visible
 
     std::span<TreeNode> childrenOf(TreeNode &node);
+    // The child nodes of `parent`, made now (any thread).
+    static std::unique_ptr<TreeNode[]> createChildren(TreeNode &parent);
 
     void toggle(TreeNode *node);
     void setExpanded(TreeNode *node, bool expanded);
@@ -153,6 +174,8 @@ private:
     void renumberFrom(size_t first);
 
     void applySearch(TreeSearchResult result);
+    void setUp();
+    void openAtStart();
 
     JsonValuePtr m_document;
     TreeNode m_root;

@@ -2,6 +2,7 @@
 
 #include "core/json/JsonTools.h"
 #include "ui/json_viewer/JsonTree.h"
+#include "ui/json_viewer/JsonTreeState.h"
 #include "ui/json_views/JsonSamples.h"
 #include "ui/kit/Kit.h"
 
@@ -26,9 +27,11 @@ JsonViewerView::JsonViewerView(QWidget *parent)
     : QWidget(parent)
     , m_input(new TextController(this))
 {
-    m_live = new LiveCompute<JsonValuePtr>(
+    // The tree's first level is made with the parse, on the worker for large inputs.
+    m_live = new LiveCompute<std::shared_ptr<TreeStart>>(
         [this] { return QStringList{m_input->text()}; },
-        firstInput([](const QString &text) { return JsonTools::parse(text); }), this);
+        firstInput([](const QString &text) { return std::make_shared<TreeStart>(JsonTools::parse(text)); }),
+        this);
     // The switch flag must be set before the new result arrives.
     connect(m_input, &TextController::textChanged, this, &JsonViewerView::inputChanged);
     m_live->listen(m_input, &TextController::textChanged);
@@ -96,7 +99,7 @@ void JsonViewerView::inputChanged()
 
 void JsonViewerView::apply()
 {
-    const LiveResult<JsonValuePtr> &result = m_live->result();
+    const LiveResult<std::shared_ptr<TreeStart>> &result = m_live->result();
     const bool blank = isBlank(m_input->text());
     const bool empty = m_input->text().isEmpty();
     m_spinner->setVisible(result.busy);
@@ -114,9 +117,9 @@ void JsonViewerView::apply()
     m_treeHint->setVisible(empty);
     m_treeSpinner->setVisible(!hasDocument && result.busy && !empty);
     if (hasDocument) {
-        if (!m_tree || m_tree->document() != *result.value) {
+        if (!m_tree || m_tree->document() != (*result.value)->document()) {
             delete m_tree;
-            m_tree = new JsonTree(*result.value);
+            m_tree = new JsonTree(**result.value);
             m_tree->setObjectName(QStringLiteral("jsonTree"));
             m_treeLayout->addWidget(m_tree, 1);
         }

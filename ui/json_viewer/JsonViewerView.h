@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -17,6 +19,7 @@ class Segmented;
 class SmallSpinner;
 class StatusBanner;
 class TextController;
+class TreeStart;
 template <typename T> class LiveCompute;
 
 // JSON as editable text or as a searchable tree. A paste of valid JSON into
@@ -41,14 +44,14 @@ public:
     StatusBanner *treeBanner() const { return m_treeBanner; }
     Hint *treeHint() const { return m_treeHint; }
     JsonTree *tree() const { return m_tree; }
-    LiveCompute<JsonValuePtr> *live() const { return m_live; }
+    LiveCompute<std::shared_ptr<TreeStart>> *live() const { return m_live; }
 
 private:
     void inputChanged();
     void apply();
 
     TextController *m_input;
-    LiveCompute<JsonValuePtr> *m_live;
+    LiveCompute<std::shared_ptr<TreeStart>> *m_live;
     Mode m_mode = Mode::text;
     bool m_pendingSwitch = false;
     QString m_lastSeen;

@@ -89,6 +89,8 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void autoExpand_data();
     void autoExpand();
+    void preparedStartOpensLikeTheDocument_data();
+    void preparedStartOpensLikeTheDocument();
     void keyboardNavigation();
     void keysNeedSelection();
     void expandAndCollapseAll();
@@ -130,6 +132,38 @@ void TestJsonViewer::autoExpand()
     JsonTreeState state(JsonTools::parse(document));
     QCOMPARE(int(state.rows().size()), rows);
     QCOMPARE(state.selected(), state.root());
+}
+
+void TestJsonViewer::preparedStartOpensLikeTheDocument_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::newRow("large root array") << arrayOf(300, "{\"a\":[1]}");
+    QStringList members;
+    for (int i = 0; i < 60; ++i)
+        members.append(QStringLiteral("\"k%1\":{\"v\":%1}").arg(i));
+    QTest::newRow("large root object") << "{" + members.join(QLatin1Char(',')) + "}";
+    QTest::newRow("small root, nothing prepared") << arrayOf(3, "{\"a\":1}");
+}
+
+void TestJsonViewer::preparedStartOpensLikeTheDocument()
+{
+    QFETCH(QString, document);
+    TreeStart start(JsonTools::parse(document));
+    JsonTreeState direct(start.document());
+    JsonTreeState prepared(start);
+    JsonTreeState second(start); // the nodes were taken: this one makes its own
+    for (JsonTreeState *state : {&prepared, &second}) {
+        QCOMPARE(labels(*state), labels(direct));
+        QVERIFY(rowsAreConsistent(*state));
+        QCOMPARE(state->selected(), state->root());
+        state->select(state->rows().back(), true);
+        while (state->selected()->parent)
+            state->moveLeft();
+        QCOMPARE(state->selected(), state->root()); // the parents lead to this tree's own root
+        QVERIFY(state->moveDown());
+        state->toggle(state->selected());
+        QVERIFY(rowsAreConsistent(*state));
+    }
 }
 
 void TestJsonViewer::keyboardNavigation()
