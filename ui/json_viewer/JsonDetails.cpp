@@ -4,6 +4,7 @@
 #include "core/json/JsonTools.h"
 #include "ui/json_viewer/JsonPreview.h"
 #include "ui/json_viewer/JsonTreeState.h"
+#include "ui/json_viewer/PathLabel.h"
 #include "ui/kit/Kit.h"
 
 #include <QFrame>
@@ -92,10 +93,8 @@ JsonDetails::JsonDetails(JsonTreeState *state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
 {
-    m_path = new QLabel(this);
+    m_path = new PathLabel(this);
     m_path->setObjectName(QStringLiteral("path"));
-    m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_path->setWordWrap(true);
     m_copyPath = new CopyButton(QStringLiteral("Copy path"), this);
     m_copyPath->setIconOnly(true);
     m_typeIcon = new QLabel(this);
@@ -174,7 +173,7 @@ void JsonDetails::refresh()
         return;
     const JsonValue &value = *node->value;
     const QString path = JsonSearch::pathOf(*m_state->document(), node->position());
-    m_path->setText(path);
+    m_path->setPath(path);
     m_copyPath->setCopyText(path);
 
     const TypeInfo type = typeOf(value);

@@ -11,6 +11,7 @@ namespace dexaro {
 
 class CopyButton;
 class JsonTreeState;
+class PathLabel;
 struct TreeNode;
 
 // The direct children of a container, one fixed-height row each, painted
@@ -50,7 +51,7 @@ public:
 
     void refresh();
 
-    QLabel *pathLabel() const { return m_path; }
+    PathLabel *pathLabel() const { return m_path; }
     QLabel *typeLabel() const { return m_type; }
     QLabel *badge() const { return m_badge; }
     CopyButton *copyPathButton() const { return m_copyPath; }
@@ -64,7 +65,7 @@ protected:
 
 private:
     JsonTreeState *m_state;
-    QLabel *m_path;
+    PathLabel *m_path;
     CopyButton *m_copyPath;
     QLabel *m_typeIcon;
     QLabel *m_type;

@@ -6,6 +6,7 @@
 #include "ui/json_viewer/JsonTreeList.h"
 #include "ui/json_viewer/JsonTreeState.h"
 #include "ui/json_viewer/JsonViewerView.h"
+#include "ui/json_viewer/PathLabel.h"
 #include "ui/kit/Kit.h"
 
 #include "../kit/FakeServices.h"
@@ -110,6 +111,8 @@ private slots:
     void previews_data();
     void previews();
     void detailsOfSelection();
+    void longPathOnTwoLines_data();
+    void longPathOnTwoLines();
     void pasteSwitchesToTree();
     void typingStaysOnText();
     void invalidPasteStaysOnText();
@@ -529,17 +532,50 @@ void TestJsonViewer::detailsOfSelection()
     TreeNode *item = state->nodeAt({0, 0});
     QCOMPARE(item->label(), QStringLiteral("[0]"));
     state->select(item, true);
-    QCOMPARE(tree.details()->pathLabel()->text(), QStringLiteral("$.list[0]"));
+    QCOMPARE(tree.details()->pathLabel()->path(), QStringLiteral("$.list[0]"));
     QCOMPARE(tree.details()->typeLabel()->text(), QStringLiteral("Object · 1 key"));
     QVERIFY(tree.details()->copyJsonButton()->isVisibleTo(tree.details()));
     QVERIFY(!tree.details()->copyValueButton()->isVisibleTo(tree.details()));
     QCOMPARE(tree.details()->copyJsonButton()->label(), QStringLiteral("Copy JSON"));
     state->select(state->nodeAt({0, 0, 0}), true);
-    QCOMPARE(tree.details()->pathLabel()->text(), QStringLiteral("$.list[0][\"say \\\"hi\\\"\"]"));
+    QCOMPARE(tree.details()->pathLabel()->path(), QStringLiteral("$.list[0][\"say \\\"hi\\\"\"]"));
     QCOMPARE(tree.details()->typeLabel()->text(), QStringLiteral("String · 3 chars"));
     QVERIFY(tree.details()->copyValueButton()->isVisibleTo(tree.details()));
     QVERIFY(!tree.details()->copyJsonButton()->isVisibleTo(tree.details()));
     QCOMPARE(tree.details()->copyValueButton()->label(), QStringLiteral("Copy value"));
+}
+
+void TestJsonViewer::longPathOnTwoLines_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("fits") << "$.a.b" << 1 << false;
+    QTest::newRow("breaks anywhere") << "$.abcdefghijklmnopqrstu.vw" << 2 << false;
+    QTest::newRow("keeps the end") << "$.abcdefghijklmnopqrstuvwxyz.abcdefghijklmnopqrstuvwxyz.leaf" << 2
+                                   << true;
+}
+
+void TestJsonViewer::longPathOnTwoLines()
+{
+    QFETCH(QString, path);
+    QFETCH(int, lines);
+    QFETCH(bool, elided);
+    const QFontMetrics metrics(codeFont(13.0));
+    const int width = metrics.horizontalAdvance(QStringLiteral("$.abcdefghijklmnop"));
+    const QStringList shown = PathLabel::twoLines(path, metrics, width).split(QLatin1Char('\n'));
+    QCOMPARE(shown.size(), lines);
+    for (const QString &line : shown)
+        QVERIFY(metrics.horizontalAdvance(line) <= width);
+    if (lines == 2) // the first line is as full as it can be
+        QVERIFY(metrics.horizontalAdvance(path.left(shown[0].size() + 1)) > width);
+    if (elided) {
+        QVERIFY(shown[1].startsWith(QChar(0x2026)));
+        QVERIFY(path.endsWith(shown[1].mid(1)));
+        QVERIFY(path.startsWith(shown[0]));
+    } else {
+        QCOMPARE(shown.join(QString()), path);
+    }
 }
 
 void TestJsonViewer::pasteSwitchesToTree()
