@@ -5,26 +5,46 @@
 
 namespace dexaro {
 
+namespace {
+
+constexpr std::size_t smallestBlock = 16 * 1024;
+constexpr std::size_t largestBlock = 256 * 1024 * 1024;
+
+} // namespace
+
+JsonArena::JsonArena(QString source)
+    : m_source(std::move(source))
+{
+    // A document's nodes take about as many bytes as its text, often somewhat
+    // more; reserving that up front keeps a large parse to one or two blocks.
+    // Only the pages actually written are ever backed by memory.
+    const std::size_t textBytes = std::size_t(m_source.size()) * sizeof(char16_t);
+    m_nextBlockSize = std::clamp(textBytes + textBytes / 2, smallestBlock, largestBlock);
+}
+
 void *JsonArena::allocate(std::size_t bytes, std::size_t alignment)
 {
-    auto misalignment = [&] { return reinterpret_cast<std::uintptr_t>(m_cursor) & (alignment - 1); };
-    std::size_t padding = m_cursor ? (alignment - misalignment()) & (alignment - 1) : 0;
-    if (!m_cursor || padding + bytes > m_left) {
-        // Large requests get a block of their own so the current one is not wasted.
-        if (bytes > m_nextBlockSize / 4) {
-            m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
-            return m_blocks.back().get();
-        }
-        m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(m_nextBlockSize));
-        m_cursor = m_blocks.back().get();
-        m_left = m_nextBlockSize;
-        m_nextBlockSize = std::min<std::size_t>(m_nextBlockSize * 2, 1024 * 1024);
-        padding = 0;
-    }
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(m_cursor) & (alignment - 1);
+    const std::size_t padding = (alignment - misalignment) & (alignment - 1);
+    if (padding + bytes > m_left)
+        return allocateSlow(bytes);
     std::byte *result = m_cursor + padding;
     m_cursor = result + bytes;
     m_left -= padding + bytes;
     return result;
+}
+
+// Blocks start aligned for any node, so the padding of a fresh block is zero.
+void *JsonArena::allocateSlow(std::size_t bytes)
+{
+    // A large request gets a block of its own so the current one is not wasted.
+    if (bytes > m_nextBlockSize / 4)
+        return m_blocks.emplace_back(bytes).data();
+    std::byte *block = m_blocks.emplace_back(m_nextBlockSize).data();
+    m_cursor = block + bytes;
+    m_left = m_nextBlockSize - bytes;
+    m_nextBlockSize = std::min(m_nextBlockSize * 2, largestBlock);
+    return block;
 }
 
 } // namespace dexaro

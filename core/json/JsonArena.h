@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/json/JsonArenaBlock.h"
+
 #include <QString>
 
 #include <cstddef>
-#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -16,9 +17,7 @@ namespace dexaro {
 class JsonArena
 {
 public:
-    explicit JsonArena(QString source)
-        : m_source(std::move(source))
-    {}
+    explicit JsonArena(QString source);
     JsonArena(const JsonArena &) = delete;
     JsonArena &operator=(const JsonArena &) = delete;
 
@@ -37,11 +36,13 @@ public:
     }
 
 private:
+    void *allocateSlow(std::size_t bytes);
+
     QString m_source;
-    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    std::vector<JsonArenaBlock> m_blocks;
     std::byte *m_cursor = nullptr;
     std::size_t m_left = 0;
-    std::size_t m_nextBlockSize = 16 * 1024;
+    std::size_t m_nextBlockSize;
 };
 
 } // namespace dexaro
