@@ -1,4 +1,5 @@
 #include "core/json/JsonArena.h"
+#include "core/json/JsonStringScan.h"
 #include "core/json/JsonTools.h"
 
 #include <cstring>
@@ -200,12 +201,7 @@ QStringView Parser::parseString()
 
     for (;;) {
         // Plain characters are skipped as one run and copied whole.
-        while (m_pos < m_size) {
-            const char16_t c = m_chars[m_pos];
-            if (c == u'"' || c == u'\\' || c < 0x20)
-                break;
-            ++m_pos;
-        }
+        m_pos = findStringSpecial(m_chars + m_pos, m_chars + m_size) - m_chars;
         if (m_pos == m_size)
             failAt(QStringLiteral("Unterminated string"), open);
         const char16_t c = m_chars[m_pos];

@@ -1,3 +1,4 @@
+#include "core/json/JsonStringScan.h"
 #include "core/json/JsonTools.h"
 
 #include <vector>
@@ -5,11 +6,6 @@
 namespace dexaro {
 
 namespace {
-
-bool needsEscapeUnit(char16_t c)
-{
-    return c < 0x20 || c == u'"' || c == u'\\';
-}
 
 // Output text with a raw write cursor. Without a sink it grows geometrically
 // and is cut to size once at the end; with a sink it keeps a fixed size and
@@ -90,13 +86,12 @@ private:
 template <class Buffer> void escapeRunsInto(QStringView text, Buffer &buffer)
 {
     static constexpr char hex[] = "0123456789abcdef";
-    const char16_t *chars = text.utf16();
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = chars[i];
-        if (!needsEscapeUnit(c))
-            continue;
-        buffer.append(text.sliced(runStart, i - runStart));
+    const char16_t *const chars = text.utf16();
+    const char16_t *const end = chars + text.size();
+    const char16_t *runStart = chars;
+    for (const char16_t *at = findStringSpecial(chars, end); at != end; at = findStringSpecial(at + 1, end)) {
+        const char16_t c = *at;
+        buffer.append(QStringView(runStart, at));
         switch (c) {
         case u'\b':
             buffer.append(QLatin1StringView("\\b"));
@@ -124,9 +119,9 @@ template <class Buffer> void escapeRunsInto(QStringView text, Buffer &buffer)
             buffer.append(QLatin1StringView(code, 6));
         }
         }
-        runStart = i + 1;
+        runStart = at + 1;
     }
-    buffer.append(text.sliced(runStart));
+    buffer.append(QStringView(runStart, end));
 }
 
 // Writes a tree with an explicit stack of open containers.
@@ -140,46 +135,60 @@ public:
 
     QString write(const JsonValue &root)
     {
-        struct Open
-        {
-            const JsonValue *container;
-            qsizetype next;
-        };
-        std::vector<Open> stack;
         if (!writeScalarOrOpen(root))
             return m_out.take();
-        stack.push_back({&root, 0});
+        std::vector<Open> stack{open(root)};
         while (!stack.empty()) {
             Open &top = stack.back();
-            const qsizetype depth = qsizetype(stack.size()) - 1;
-            const JsonObject *object = top.container->asObject();
-            const qsizetype count = top.container->childCount();
-            if (top.next == count) {
-                newline(depth);
-                m_out.append(object ? u'}' : u']');
-                stack.pop_back();
+            const qsizetype childDepth = qsizetype(stack.size());
+            // Children are written in one go until one of them opens a container.
+            const JsonValue *opened = nullptr;
+            while (!opened && top.next < top.count) {
+                if (top.next > 0)
+                    m_out.append(u',');
+                newline(childDepth);
+                const JsonValue *child;
+                if (top.members) {
+                    const JsonMember &member = top.members[top.next];
+                    writeString(member.key);
+                    m_out.append(m_indent ? QLatin1StringView(": ") : QLatin1StringView(":"));
+                    child = member.value;
+                } else {
+                    child = top.items[top.next];
+                }
+                ++top.next;
+                if (writeScalarOrOpen(*child))
+                    opened = child;
+            }
+            if (opened) {
+                stack.push_back(open(*opened)); // `top` is invalid from here on
                 continue;
             }
-            if (top.next > 0)
-                m_out.append(u',');
-            newline(depth + 1);
-            const JsonValue *child;
-            if (object) {
-                const JsonMember &member = object->entries()[size_t(top.next)];
-                writeString(member.key);
-                m_out.append(m_indent ? QLatin1StringView(": ") : QLatin1StringView(":"));
-                child = member.value;
-            } else {
-                child = &top.container->asArray()->at(top.next);
-            }
-            ++top.next;
-            if (writeScalarOrOpen(*child))
-                stack.push_back({child, 0}); // `top` is invalid from here on
+            newline(childDepth - 1);
+            m_out.append(top.members ? u'}' : u']');
+            stack.pop_back();
         }
         return m_out.take();
     }
 
 private:
+    // A container being written: its children and the next one to write.
+    struct Open
+    {
+        const JsonMember *members;     // set for an object
+        const JsonValue *const *items; // set for an array
+        qsizetype count;
+        qsizetype next;
+    };
+
+    static Open open(const JsonValue &container)
+    {
+        if (const JsonObject *object = container.asObject())
+            return {object->entries().data(), nullptr, object->size(), 0};
+        const JsonArray *array = container.asArray();
+        return {nullptr, array->items().data(), array->size(), 0};
+    }
+
     // Writes a scalar or an empty container whole, or the opening bracket of a
     // container with children; returns true in the last case.
     bool writeScalarOrOpen(const JsonValue &value)
@@ -217,11 +226,9 @@ private:
 
     void writeString(QStringView text)
     {
+        // One scan: a text without escapes is appended as one run.
         m_out.append(u'"');
-        if (JsonTools::needsEscape(text))
-            escapeRunsInto(text, m_out);
-        else
-            m_out.append(text);
+        escapeRunsInto(text, m_out);
         m_out.append(u'"');
     }
 
@@ -245,11 +252,8 @@ private:
 
 bool JsonTools::needsEscape(QStringView text)
 {
-    for (QChar c : text) {
-        if (needsEscapeUnit(c.unicode()))
-            return true;
-    }
-    return false;
+    const char16_t *end = text.utf16() + text.size();
+    return findStringSpecial(text.utf16(), end) != end;
 }
 
 void JsonTools::escapeInto(QStringView text, QString &buffer)

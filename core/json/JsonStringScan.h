@@ -1,0 +1,43 @@
+#pragma once
+
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace dexaro {
+
+// A code unit that cannot stand for itself inside a JSON string: the parser
+// stops on it and the writer escapes it.
+inline bool isStringSpecial(char16_t c)
+{
+    return c < 0x20 || c == u'"' || c == u'\\';
+}
+
+// The first special code unit in [begin, end), or `end`. Plain text is the
+// bulk of most documents, so it is checked eight units at a time.
+inline const char16_t *findStringSpecial(const char16_t *begin, const char16_t *end)
+{
+    const char16_t *p = begin;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi16(u'"');
+    const __m128i backslash = _mm_set1_epi16(u'\\');
+    const __m128i lastControl = _mm_set1_epi16(0x1F);
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - p >= 8; p += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // A unit minus 0x1F, saturated at zero, is zero exactly for controls.
+        const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(units, lastControl), zero);
+        const __m128i special = _mm_or_si128(
+            control, _mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash)));
+        if (const int mask = _mm_movemask_epi8(special))
+            return p + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    while (p != end && !isStringSpecial(*p))
+        ++p;
+    return p;
+}
+
+} // namespace dexaro
