@@ -2,7 +2,7 @@
 // and the peak memory of the process.
 //   bench_json --generate FILE [MEGABYTES]   writes a sample document
 //   bench_json FILE                          parse + format streamed to /dev/null
-//   bench_json --whole FILE                  the same, formatted into one string first
+//   bench_json --whole FILE                  JsonTools::format into one string, then written
 //   bench_json --tokenize FILE               time of tokenizing the first 1 MB
 #include "core/json/JsonSyntax.h"
 #include "core/json/JsonTools.h"
@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <cstdio>
 #include <sys/resource.h>
@@ -93,12 +92,23 @@ int tokenize(const QString &path)
     return 0;
 }
 
+double seconds(const timeval &time)
+{
+    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
+
+double systemSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return seconds(usage.ru_stime);
+}
+
 double cpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Reads UTF-8 in pieces straight into the final text, so the file's bytes and
@@ -118,13 +128,15 @@ QString readText(const QString &path)
     return text;
 }
 
-// Parse, then format either whole into one string (as the app does) or
-// streamed to /dev/null in pieces (as the command line does).
+// Parse, then format either streamed in pieces to /dev/null exactly as
+// `dexaro-cli json format` writes to its output, or whole into one string
+// with JsonTools::format as the formatter page does, then written out.
 int parseAndFormat(const QString &path, bool streamed)
 {
     QElapsedTimer timer;
     timer.start();
     const double cpuStart = cpuSeconds();
+    const double systemStart = systemSeconds();
     const QString text = readText(path);
     if (text.isEmpty()) {
         std::fprintf(stderr, "Could not read %s\n", qPrintable(path));
@@ -132,32 +144,42 @@ int parseAndFormat(const QString &path, bool streamed)
     }
     const double cpuRead = cpuSeconds();
     const long peakRead = peakKilobytes();
-    const JsonValuePtr document = JsonTools::parse(text);
-    const double cpuParse = cpuSeconds();
-    const long peakParse = peakKilobytes();
 
-    QFile out(QStringLiteral("/dev/null"));
-    if (!out.open(QIODevice::WriteOnly))
+    FILE *out = std::fopen("/dev/null", "wb");
+    if (!out)
         return 1;
-    QStringEncoder encoder(QStringEncoder::Utf8);
+    auto write = [out](const QByteArray &bytes) {
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
+    };
+    double cpuParse;
+    long peakParse;
     if (streamed) {
+        const JsonValuePtr document = JsonTools::parse(text);
+        cpuParse = cpuSeconds();
+        peakParse = peakKilobytes();
         JsonTools::serialize(*document, QStringLiteral("  "),
-                             [&](QStringView piece) { out.write(encoder.encode(piece)); });
+                             [&](QStringView piece) { write(piece.toString().toUtf8()); });
     } else {
-        const QString formatted = JsonTools::serialize(*document, QStringLiteral("  "));
+        const QString formatted = JsonTools::format(text, QStringLiteral("  "));
+        cpuParse = cpuSeconds();
+        peakParse = peakKilobytes();
         const qsizetype piece = 1 << 20;
         for (qsizetype at = 0; at < formatted.size(); at += piece)
-            out.write(encoder.encode(QStringView(formatted).mid(at, piece)));
+            write(QStringView(formatted).mid(at, piece).toUtf8());
     }
-    out.write("\n");
+    write("\n");
+    std::fclose(out);
     const qint64 totalNs = timer.nsecsElapsed();
 
     const double cpuEnd = cpuSeconds();
-    std::printf("%s: cpu read %.0f ms, parse %.0f ms, format+write %.0f ms; total wall %.3f s, cpu %.3f s, "
-                "peak %ld MB (after reading %ld MB, after parsing %ld MB)\n",
+    const double system = systemSeconds() - systemStart;
+    std::printf("%s: cpu read %.0f ms, %s %.0f ms, %s %.0f ms; total wall %.3f s, cpu %.3f s "
+                "(user %.3f s + system %.3f s), peak %ld MB (after reading %ld MB, after %s %ld MB)\n",
                 streamed ? "dexaro (streamed)" : "dexaro (whole string)", (cpuRead - cpuStart) * 1e3,
-                (cpuParse - cpuRead) * 1e3, (cpuEnd - cpuParse) * 1e3, totalNs / 1e9, cpuEnd - cpuStart,
-                peakKilobytes() / 1024, peakRead / 1024, peakParse / 1024);
+                streamed ? "parse" : "parse+format", (cpuParse - cpuRead) * 1e3,
+                streamed ? "format+write" : "write", (cpuEnd - cpuParse) * 1e3, totalNs / 1e9,
+                cpuEnd - cpuStart, cpuEnd - cpuStart - system, system, peakKilobytes() / 1024,
+                peakRead / 1024, streamed ? "parsing" : "formatting", peakParse / 1024);
     return 0;
 }
 
