@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <functional>
@@ -79,8 +80,19 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int objects = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 125000;
 
-    // Fonts, styles and icons load with the first tree; the app has them by then.
-    delete new JsonTree(JsonTools::parse(QStringLiteral("[1]")));
+    // Trees open inside the page's window, which is already on screen.
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    window.resize(1000, 700);
+    window.show();
+    QApplication::processEvents();
+    // Fonts, styles and icons load with the first tree shown, whatever its size.
+    measure("first tree shown in the session, '[1]'", [&] {
+        auto *tiny = new JsonTree(JsonTools::parse(QStringLiteral("[1]")));
+        layout->addWidget(tiny);
+        QApplication::processEvents();
+        delete tiny;
+    });
 
     const QString text = document(objects);
     std::unique_ptr<TreeStart> start;
@@ -91,8 +103,7 @@ int main(int argc, char **argv)
     JsonTree *tree = nullptr;
     measure("open the tree", [&] {
         tree = new JsonTree(*start);
-        tree->resize(1000, 700);
-        tree->show();
+        layout->addWidget(tree);
     });
     JsonTreeState *state = tree->state();
     QScrollBar *bar = tree->list()->verticalScrollBar();
@@ -148,7 +159,8 @@ int main(int argc, char **argv)
     page.resize(1200, 800);
     page.show();
     QApplication::processEvents();
-    measure("paste into the viewer page until the tree shows", [&] { page.input()->setText(text); },
-            [&] { return page.tree() && page.mode() == JsonViewerView::Mode::tree; });
+    measure(
+        "paste into the viewer page until the tree shows", [&] { page.input()->setText(text); },
+        [&] { return page.tree() && page.mode() == JsonViewerView::Mode::tree; });
     return 0;
 }

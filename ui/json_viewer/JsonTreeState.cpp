@@ -62,6 +62,19 @@ TreeSearchResult TreeSearchResult::of(const JsonValue &document, const QString &
 TreeStart::TreeStart(JsonValuePtr document)
     : m_document(std::move(document))
 {
+    // Known ahead, "expand all" reserves its rows at once instead of growing them.
+    std::vector<const JsonValue *> stack{m_document.get()};
+    while (!stack.empty()) {
+        const JsonValue *value = stack.back();
+        stack.pop_back();
+        ++m_nodeCount;
+        for (qsizetype i = 0; i < value->childCount(); ++i) {
+            if (value->child(i).isContainer())
+                stack.push_back(&value->child(i));
+            else
+                ++m_nodeCount;
+        }
+    }
     const qsizetype count = m_document->childCount();
     if (count <= JsonTreeState::autoExpandLimit)
         return;
@@ -88,6 +101,7 @@ JsonTreeState::JsonTreeState(JsonValuePtr document, QObject *parent)
 JsonTreeState::JsonTreeState(TreeStart &start, QObject *parent)
     : QObject(parent)
     , m_document(start.m_document)
+    , m_nodeCount(start.m_nodeCount)
 {
     setUp();
     if (!start.m_rootChildren) {
@@ -262,6 +276,13 @@ void JsonTreeState::startRowsRun(TreeNode *anchor, bool openAll)
     RowsRun &run = *m_rowsRun;
     run.anchor = anchor;
     run.openAll = openAll;
+    // Below the root the walk's rows become all the rows: start them with the root.
+    if (anchor == &m_root) {
+        // Reserved, not touched: the pages are only used as rows arrive. The
+        // rows' old capacity is a good guess when the root opens again.
+        run.rows.reserve(std::max(openAll ? m_nodeCount : 0, m_rows.capacity()));
+        run.rows.push_back(&m_root);
+    }
     const std::span<TreeNode> children = childrenOf(*anchor);
     for (auto child = children.rbegin(); child != children.rend(); ++child)
         run.pending.push_back(&*child);
@@ -305,29 +326,28 @@ void JsonTreeState::finishRowsRun()
 {
     const std::unique_ptr<RowsRun> run = std::move(m_rowsRun);
     m_rowsTimer.stop();
-    // Rows that were shown under the anchor are replaced; those after stay.
-    const int row = rowOf(run->anchor);
-    const size_t first = size_t(row) + 1;
     if (run->openAll)
         run->anchor->expanded = true;
-    for (size_t i = 0; i < run->rows.size(); ++i) {
-        TreeNode *node = run->rows[i];
+    const bool belowRoot = run->anchor == &m_root;
+    // Rows that were shown under the anchor are replaced; those after stay.
+    const size_t first = size_t(rowOf(run->anchor)) + 1;
+    const size_t walked = run->rows.size() - (belowRoot ? 1 : 0);
+    for (size_t i = 0; i < walked; ++i) {
+        TreeNode *node = run->rows[belowRoot ? i + 1 : i];
         node->row = int(first + i);
         if (run->openAll && node->isContainer())
             node->expanded = true;
     }
-    size_t end = first;
-    while (end < m_rows.size() && m_rows[end]->depth > run->anchor->depth)
-        ++end;
-    if (row == 0 && end == m_rows.size()) {
-        // Below the root: the walk's rows become the rows without a copy.
-        run->rows.insert(run->rows.begin(), &m_root);
+    if (belowRoot) {
         m_rows.swap(run->rows);
     } else {
-        m_rows.erase(m_rows.begin() + row + 1, m_rows.begin() + qsizetype(end));
-        m_rows.insert(m_rows.begin() + row + 1, run->rows.begin(), run->rows.end());
+        size_t end = first;
+        while (end < m_rows.size() && m_rows[end]->depth > run->anchor->depth)
+            ++end;
+        m_rows.erase(m_rows.begin() + qsizetype(first), m_rows.begin() + qsizetype(end));
+        m_rows.insert(m_rows.begin() + qsizetype(first), run->rows.begin(), run->rows.end());
+        renumberFrom(first + walked);
     }
-    renumberFrom(first + run->rows.size());
     emit rowsChanged();
     if (run->spread)
         emit workingChanged();

@@ -53,6 +53,7 @@ public:
 private:
     friend class JsonTreeState;
     JsonValuePtr m_document;
+    size_t m_nodeCount = 0;                     // every value in the document
     std::unique_ptr<TreeNode[]> m_rootChildren; // parents are set when taken
     std::vector<TreeNode *> m_rows;             // the rows, the root's place left empty
 };
@@ -189,6 +190,7 @@ private:
     std::unique_ptr<RowsRun> m_rowsRun;
     QTimer m_rowsTimer;
     int m_sliceMs = defaultSliceMs;
+    size_t m_nodeCount = 0; // known when the document was prepared; 0 otherwise
     QFutureWatcher<TreeSearchResult> m_searchWatcher;
     quint64 m_searchGeneration = 0; // bumped by every search and clear
     quint64 m_runningSearch = 0;    // the generation the worker's search belongs to
