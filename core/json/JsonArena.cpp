@@ -1,4 +1,5 @@
 #include "core/json/JsonArena.h"
+#include "core/json/HugePageAdvice.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +10,7 @@ namespace {
 
 constexpr std::size_t smallestBlock = 16 * 1024;
 constexpr std::size_t largestBlock = 256 * 1024 * 1024;
+constexpr std::size_t hugePageBlock = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -39,11 +41,19 @@ void *JsonArena::allocateSlow(std::size_t bytes)
 {
     // A large request gets a block of its own so the current one is not wasted.
     if (bytes > m_nextBlockSize / 4)
-        return m_blocks.emplace_back(bytes).data();
-    std::byte *block = m_blocks.emplace_back(m_nextBlockSize).data();
+        return newBlock(bytes);
+    std::byte *block = newBlock(m_nextBlockSize);
     m_cursor = block + bytes;
     m_left = m_nextBlockSize - bytes;
     m_nextBlockSize = std::min(m_nextBlockSize * 2, largestBlock);
+    return block;
+}
+
+std::byte *JsonArena::newBlock(std::size_t bytes)
+{
+    std::byte *block = m_blocks.emplace_back(std::make_unique_for_overwrite<std::byte[]>(bytes)).get();
+    if (bytes >= hugePageBlock)
+        adviseHugePages(block, bytes);
     return block;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/json/JsonArenaBlock.h"
-
 #include <QString>
 
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -37,9 +36,10 @@ public:
 
 private:
     void *allocateSlow(std::size_t bytes);
+    std::byte *newBlock(std::size_t bytes);
 
     QString m_source;
-    std::vector<JsonArenaBlock> m_blocks;
+    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
     std::byte *m_cursor = nullptr;
     std::size_t m_left = 0;
     std::size_t m_nextBlockSize;

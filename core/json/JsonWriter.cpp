@@ -1,3 +1,4 @@
+#include "core/json/HugePageAdvice.h"
 #include "core/json/JsonStringScan.h"
 #include "core/json/JsonTools.h"
 
@@ -74,9 +75,12 @@ private:
         const qsizetype used = m_cursor ? m_cursor - m_text.constData() : 0;
         m_text.resize(size);
         m_cursor = m_text.data() + used;
+        if (size >= largeText)
+            adviseHugePages(m_cursor, std::size_t(size - used) * sizeof(QChar));
     }
 
     static constexpr qsizetype sinkChunk = 256 * 1024;
+    static constexpr qsizetype largeText = 2 * 1024 * 1024;
 
     const JsonTools::Sink *m_sink;
     QString m_text;

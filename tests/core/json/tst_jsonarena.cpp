@@ -29,8 +29,8 @@ void TestJsonArena::allocationsStayAlignedAndApart_data()
         << qsizetype(0) << QList<int>{1, 24, 7, 8, 3, 16} << qsizetype(200000);
     QTest::newRow("requests bigger than a quarter block")
         << qsizetype(0) << QList<int>{24, 5000, 8, 70000} << qsizetype(600000);
-    QTest::newRow("mapped blocks") << qsizetype(3 * 1024 * 1024) << QList<int>{24, 8, 2, 3 * 1024 * 1024}
-                                   << qsizetype(40 * 1024 * 1024);
+    QTest::newRow("blocks offered huge pages")
+        << qsizetype(3 * 1024 * 1024) << QList<int>{24, 8, 2, 3 * 1024 * 1024} << qsizetype(40 * 1024 * 1024);
 }
 
 // Every request gets its own aligned bytes: filling each with its own mark

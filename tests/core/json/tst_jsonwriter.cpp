@@ -13,6 +13,8 @@ private slots:
     void serialize_data();
     void serialize();
     void escapedStrings();
+    void largeOutputsAgreeOnEveryPath_data();
+    void largeOutputsAgreeOnEveryPath();
     void deepDocumentWritesWithoutRecursion();
     void escape_data();
     void escape();
@@ -74,6 +76,59 @@ void TestJsonWriter::serialize()
         if (!indent.isEmpty())
             QCOMPARE(JsonTools::format(input, indent), output);
     }
+}
+
+void TestJsonWriter::largeOutputsAgreeOnEveryPath_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("indent"); // "none" for compact output
+
+    QTest::newRow("few, tab") << 3 << "\t";
+    // Indented output longer than the writer's first guess, and well past the
+    // size where its buffer asks for huge pages, crossing many sink pieces.
+    QTest::newRow("many, two spaces") << 40000 << "  ";
+    QTest::newRow("many, compact") << 40000 << "none";
+}
+
+// The whole-text and the streamed writer give the same text, and that text is
+// the expected layout of every record, however the buffers were grown or cut.
+void TestJsonWriter::largeOutputsAgreeOnEveryPath()
+{
+    QFETCH(int, records);
+    QFETCH(QString, indent);
+
+    const QString record = QStringLiteral("{\"k\\u0001\":\"a\\\"\u00e9\",\"n\":[1,-0.5e3],\"e\":{}}");
+    QString layout; // the record as written, at depth 1 of the root array
+    std::optional<QString> indentText;
+    if (indent == QLatin1String("none")) {
+        layout = QStringLiteral("{\"k\\u0001\":\"a\\\"\u00e9\",\"n\":[1,-0.5e3],\"e\":{}}");
+    } else {
+        indentText = indent;
+        const QString i1 = indent, i2 = indent.repeated(2), i3 = indent.repeated(3);
+        layout = i1 + QStringLiteral("{\n") + i2 + QStringLiteral("\"k\\u0001\": \"a\\\"\u00e9\",\n") + i2 +
+                 QStringLiteral("\"n\": [\n") + i3 + QStringLiteral("1,\n") + i3 +
+                 QStringLiteral("-0.5e3\n") + i2 + QStringLiteral("],\n") + i2 +
+                 QStringLiteral("\"e\": {}\n") + i1 + QLatin1Char('}');
+    }
+    const QString separator = indentText ? QStringLiteral(",\n") : QStringLiteral(",");
+    QStringList input(records, record);
+    QStringList output(records, layout);
+    const QString text = QLatin1Char('[') + input.join(QLatin1Char(',')) + QLatin1Char(']');
+    const QString expected = indentText
+                                 ? QStringLiteral("[\n") + output.join(separator) + QStringLiteral("\n]")
+                                 : QLatin1Char('[') + output.join(separator) + QLatin1Char(']');
+
+    QCOMPARE(indentText ? JsonTools::format(text, *indentText) : JsonTools::minify(text), expected);
+    const JsonValuePtr document = JsonTools::parse(text);
+    QCOMPARE(JsonTools::serialize(*document, indentText), expected);
+    QString streamed;
+    qsizetype pieces = 0;
+    JsonTools::serialize(*document, indentText, [&](QStringView piece) {
+        streamed += piece;
+        ++pieces;
+    });
+    QCOMPARE(streamed, expected);
+    QVERIFY(pieces >= expected.size() / (512 * 1024));
 }
 
 void TestJsonWriter::escapedStrings()
