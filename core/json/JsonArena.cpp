@@ -2,7 +2,6 @@
 #include "core/json/HugePageAdvice.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace dexaro {
 
@@ -22,18 +21,6 @@ JsonArena::JsonArena(QString source)
     // Only the pages actually written are ever backed by memory.
     const std::size_t textBytes = std::size_t(m_source.size()) * sizeof(char16_t);
     m_nextBlockSize = std::clamp(textBytes + textBytes / 2, smallestBlock, largestBlock);
-}
-
-void *JsonArena::allocate(std::size_t bytes, std::size_t alignment)
-{
-    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(m_cursor) & (alignment - 1);
-    const std::size_t padding = (alignment - misalignment) & (alignment - 1);
-    if (padding + bytes > m_left)
-        return allocateSlow(bytes);
-    std::byte *result = m_cursor + padding;
-    m_cursor = result + bytes;
-    m_left -= padding + bytes;
-    return result;
 }
 
 // Blocks start aligned for any node, so the padding of a fresh block is zero.

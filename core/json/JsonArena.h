@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <utility>
@@ -22,7 +23,18 @@ public:
 
     const QString &source() const { return m_source; }
 
-    void *allocate(std::size_t bytes, std::size_t alignment);
+    // Inline: the parser allocates once per node.
+    void *allocate(std::size_t bytes, std::size_t alignment)
+    {
+        const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(m_cursor) & (alignment - 1);
+        const std::size_t padding = (alignment - misalignment) & (alignment - 1);
+        if (padding + bytes > m_left)
+            return allocateSlow(bytes);
+        std::byte *result = m_cursor + padding;
+        m_cursor = result + bytes;
+        m_left -= padding + bytes;
+        return result;
+    }
 
     template <class T, class... Args> T *make(Args &&...args)
     {
