@@ -40,4 +40,36 @@ inline const char16_t *findStringSpecial(const char16_t *begin, const char16_t *
     return p;
 }
 
+// Copies the plain units from `from` to `to` up to the first special one or
+// `end`, and moves both pointers past what was copied. Each step stores a
+// whole block of eight units before looking where the plain run ends, so up
+// to eight units past the copied ones may be overwritten: `to` needs room
+// for the run plus eight.
+inline void copyUntilStringSpecial(const char16_t *&from, const char16_t *end, char16_t *&to)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi16(u'"');
+    const __m128i backslash = _mm_set1_epi16(u'\\');
+    const __m128i lastControl = _mm_set1_epi16(0x1F);
+    const __m128i zero = _mm_setzero_si128();
+    while (end - from >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to), units);
+        const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(units, lastControl), zero);
+        const __m128i special = _mm_or_si128(
+            control, _mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash)));
+        if (const int mask = _mm_movemask_epi8(special)) {
+            const int plain = std::countr_zero(unsigned(mask)) / 2;
+            from += plain;
+            to += plain;
+            return;
+        }
+        from += 8;
+        to += 8;
+    }
+#endif
+    while (from != end && !isStringSpecial(*from))
+        *to++ = *from++;
+}
+
 } // namespace dexaro

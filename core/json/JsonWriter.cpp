@@ -38,6 +38,15 @@ public:
             *m_cursor++ = QChar::fromLatin1(c);
     }
 
+    // Room for `count` units at the cursor, to be written directly and then
+    // handed to commit() with the end of what was written.
+    char16_t *room(qsizetype count)
+    {
+        reserveMore(count);
+        return reinterpret_cast<char16_t *>(m_cursor);
+    }
+    void commit(char16_t *end) { m_cursor = reinterpret_cast<QChar *>(end); }
+
     QString take()
     {
         if (m_sink) {
@@ -87,42 +96,68 @@ private:
     QChar *m_cursor = nullptr;
 };
 
-template <class Buffer> void escapeRunsInto(QStringView text, Buffer &buffer)
+// The longest escaped form of one code unit: \u001f.
+constexpr qsizetype maxEscapeLength = 6;
+// Room copyUntilStringSpecial may write past what it copies.
+constexpr qsizetype escapeSlack = 8;
+
+// Writes the escape sequence of a special unit at `out`; returns its end.
+char16_t *writeEscape(char16_t c, char16_t *out)
 {
-    static constexpr char hex[] = "0123456789abcdef";
-    const char16_t *const chars = text.utf16();
-    const char16_t *const end = chars + text.size();
-    const char16_t *runStart = chars;
-    for (const char16_t *at = findStringSpecial(chars, end); at != end; at = findStringSpecial(at + 1, end)) {
-        const char16_t c = *at;
+    static constexpr char16_t hex[] = u"0123456789abcdef";
+    *out++ = u'\\';
+    switch (c) {
+    case u'\b':
+        *out++ = u'b';
+        break;
+    case u'\t':
+        *out++ = u't';
+        break;
+    case u'\n':
+        *out++ = u'n';
+        break;
+    case u'\f':
+        *out++ = u'f';
+        break;
+    case u'\r':
+        *out++ = u'r';
+        break;
+    case u'"':
+    case u'\\':
+        *out++ = c;
+        break;
+    default:
+        *out++ = u'u';
+        *out++ = u'0';
+        *out++ = u'0';
+        *out++ = hex[(c >> 4) & 0xF];
+        *out++ = hex[c & 0xF];
+    }
+    return out;
+}
+
+// Writes [begin, end) escaped at `out`, which has room for maxEscapeLength
+// units per input unit plus escapeSlack; returns the end of what was written.
+char16_t *writeEscaped(const char16_t *begin, const char16_t *end, char16_t *out)
+{
+    for (;;) {
+        copyUntilStringSpecial(begin, end, out);
+        if (begin == end)
+            return out;
+        out = writeEscape(*begin++, out);
+    }
+}
+
+// Appends the escaped text to a QString: plain runs whole, then each escape.
+void escapeRunsInto(QStringView text, QString &buffer)
+{
+    const char16_t *const end = text.utf16() + text.size();
+    const char16_t *runStart = text.utf16();
+    for (const char16_t *at = findStringSpecial(runStart, end); at != end;
+         at = findStringSpecial(at + 1, end)) {
+        char16_t escape[maxEscapeLength];
         buffer.append(QStringView(runStart, at));
-        switch (c) {
-        case u'\b':
-            buffer.append(QLatin1StringView("\\b"));
-            break;
-        case u'\t':
-            buffer.append(QLatin1StringView("\\t"));
-            break;
-        case u'\n':
-            buffer.append(QLatin1StringView("\\n"));
-            break;
-        case u'\f':
-            buffer.append(QLatin1StringView("\\f"));
-            break;
-        case u'\r':
-            buffer.append(QLatin1StringView("\\r"));
-            break;
-        case u'"':
-            buffer.append(QLatin1StringView("\\\""));
-            break;
-        case u'\\':
-            buffer.append(QLatin1StringView("\\\\"));
-            break;
-        default: {
-            const char code[] = {'\\', 'u', '0', '0', hex[(c >> 4) & 0xF], hex[c & 0xF]};
-            buffer.append(QLatin1StringView(code, 6));
-        }
-        }
+        buffer.append(QStringView(escape, writeEscape(*at, escape)));
         runStart = at + 1;
     }
     buffer.append(QStringView(runStart, end));
@@ -228,11 +263,20 @@ private:
         return false;
     }
 
+    // Escapes straight into the buffer, a slice at a time, each slice given
+    // room for its longest escaped form so no write inside it checks space.
     void writeString(QStringView text)
     {
-        // One scan: a text without escapes is appended as one run.
+        static constexpr qsizetype slice = 4096;
         m_out.append(u'"');
-        escapeRunsInto(text, m_out);
+        const char16_t *at = text.utf16();
+        const char16_t *const end = at + text.size();
+        while (at != end) {
+            const char16_t *sliceEnd = at + std::min<qsizetype>(end - at, slice);
+            m_out.commit(
+                writeEscaped(at, sliceEnd, m_out.room(maxEscapeLength * (sliceEnd - at) + escapeSlack)));
+            at = sliceEnd;
+        }
         m_out.append(u'"');
     }
 

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace dexaro;
 
 class TestJsonStringScan : public QObject
@@ -10,13 +12,13 @@ class TestJsonStringScan : public QObject
     Q_OBJECT
 
 private slots:
-    void findsFirstSpecialAtEveryPosition_data();
-    void findsFirstSpecialAtEveryPosition();
+    void findsAndCopiesUpToFirstSpecial_data();
+    void findsAndCopiesUpToFirstSpecial();
     void parserAndWriterAgreeAtEveryPosition_data();
     void parserAndWriterAgreeAtEveryPosition();
 };
 
-void TestJsonStringScan::findsFirstSpecialAtEveryPosition_data()
+void TestJsonStringScan::findsAndCopiesUpToFirstSpecial_data()
 {
     QTest::addColumn<char16_t>("unit");
     QTest::addColumn<char16_t>("filler");
@@ -37,7 +39,7 @@ void TestJsonStringScan::findsFirstSpecialAtEveryPosition_data()
 }
 
 // Lengths and positions on both sides of the eight-unit steps.
-void TestJsonStringScan::findsFirstSpecialAtEveryPosition()
+void TestJsonStringScan::findsAndCopiesUpToFirstSpecial()
 {
     QFETCH(char16_t, unit);
     QFETCH(char16_t, filler);
@@ -59,6 +61,18 @@ void TestJsonStringScan::findsFirstSpecialAtEveryPosition()
                                      .arg(at)
                                      .arg(found - begin)
                                      .arg(expected)));
+
+            // The copy stops at the same unit and stays inside its room.
+            constexpr char16_t guard = 0xABCD;
+            std::u16string copy(std::size_t(expected + 8 + 4), guard);
+            const char16_t *from = begin;
+            char16_t *to = copy.data();
+            copyUntilStringSpecial(from, end, to);
+            QCOMPARE(from - begin, qsizetype(expected));
+            QCOMPARE(to - copy.data(), qsizetype(expected));
+            QVERIFY(std::equal(begin, found, copy.data()));
+            for (std::size_t i = std::size_t(expected + 8); i < copy.size(); ++i)
+                QCOMPARE(copy[i], guard);
         }
     }
 }
