@@ -4,6 +4,7 @@
 //   bench_json FILE                          parse + format streamed to /dev/null
 //   bench_json --whole FILE                  JsonTools::format into one string, then written
 //   bench_json --tokenize FILE               time of tokenizing the first 1 MB
+#include "core/io/Utf8Reader.h"
 #include "core/json/JsonSyntax.h"
 #include "core/json/JsonTools.h"
 
@@ -111,21 +112,13 @@ double cpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Reads UTF-8 in pieces straight into the final text, so the file's bytes and
-// its text are never both whole in memory and no temporary strings are made.
+// Reads the file as dexaro-cli does.
 QString readText(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::ReadOnly))
         return QString();
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text(file.size(), Qt::Uninitialized); // never more UTF-16 units than UTF-8 bytes
-    QChar *end = text.data();
-    QByteArray piece(1 << 20, Qt::Uninitialized);
-    for (qint64 got; (got = file.read(piece.data(), piece.size())) > 0;)
-        end = decoder.appendToBuffer(end, QByteArrayView(piece.constData(), got));
-    text.truncate(end - text.constData());
-    return text;
+    return readUtf8(file, file.size());
 }
 
 // Parse, then format either streamed in pieces to /dev/null exactly as

@@ -1,5 +1,5 @@
 #include "core/json/JsonArena.h"
-#include "core/json/HugePageAdvice.h"
+#include "core/io/HugePageAdvice.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/json/HugePageAdvice.h"
+#include "core/io/HugePageAdvice.h"
 #include "core/json/JsonStringScan.h"
 #include "core/json/JsonTools.h"
 

@@ -1,10 +1,10 @@
 #include "host/cli/CliCommand.h"
 
 #include "core/errors/ToolException.h"
+#include "core/io/Utf8Reader.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QStringDecoder>
 
 #include <cstdio>
 
@@ -20,6 +20,17 @@ QList<CliCommand> &commandList()
 void writeRaw(FILE *stream, const QByteArray &bytes)
 {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
+// Opens FILE, or standard input for "" and "-"; true when it is standard input.
+bool openInput(QFile &input, const QString &file)
+{
+    const bool standardInput = file.isEmpty() || file == QLatin1String("-");
+    const bool opened = standardInput ? input.open(stdin, QIODevice::ReadOnly)
+                                      : (input.setFileName(file), input.open(QIODevice::ReadOnly));
+    if (!opened)
+        throw ToolException(QStringLiteral("Could not read %1: %2").arg(file, input.errorString()));
+    return standardInput;
 }
 
 } // namespace
@@ -58,18 +69,16 @@ bool CliContext::parse(QCommandLineParser &parser, const QString &description)
 QByteArray CliContext::readInput(const QString &file)
 {
     QFile input;
-    const bool standardInput = file.isEmpty() || file == QLatin1String("-");
-    const bool opened = standardInput ? input.open(stdin, QIODevice::ReadOnly)
-                                      : (input.setFileName(file), input.open(QIODevice::ReadOnly));
-    if (!opened)
-        throw ToolException(QStringLiteral("Could not read %1: %2").arg(file, input.errorString()));
+    openInput(input, file);
     return input.readAll();
 }
 
 QString CliContext::readText(const QString &file)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    return decoder.decode(readInput(file));
+    QFile input;
+    const bool standardInput = openInput(input, file);
+    // The file's size sizes the text up front; standard input's is unknown.
+    return readUtf8(input, standardInput ? 0 : input.size());
 }
 
 void CliContext::writeOut(const QString &text)
