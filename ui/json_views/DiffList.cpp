@@ -3,6 +3,7 @@
 #include "app/settings/AppSettings.h"
 #include "app/theme/Palette.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/components/DragScroll.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -290,10 +291,7 @@ void DiffList::mouseMoveEvent(QMouseEvent *event)
     if (!m_selecting)
         return;
     const QPoint point = event->position().toPoint();
-    if (point.y() < 0)
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - lineHeight());
-    else if (point.y() > viewport()->height())
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + lineHeight());
+    scrollWhileDragging(this, point, lineHeight());
     setSelection(m_anchor, positionAt(point));
 }
 

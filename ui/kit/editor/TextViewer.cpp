@@ -3,6 +3,7 @@
 #include "app/settings/AppSettings.h"
 #include "app/theme/Palette.h"
 #include "ui/kit/SettingsFollower.h"
+#include "ui/kit/components/DragScroll.h"
 #include "ui/kit/components/KitStyle.h"
 #include "ui/kit/editor/CodeStyle.h"
 #include "ui/kit/editor/SyntaxController.h"
@@ -269,10 +270,7 @@ void TextViewer::mouseMoveEvent(QMouseEvent *event)
     if (!m_selecting)
         return;
     const QPoint pos = event->position().toPoint();
-    if (pos.y() < 0)
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - rowHeight());
-    else if (pos.y() > viewport()->height())
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + rowHeight());
+    scrollWhileDragging(this, pos, rowHeight());
     setSelection(m_anchor, offsetAt(pos));
 }
 
