@@ -74,6 +74,23 @@ int countNodes(const JsonValue &value)
     return count;
 }
 
+// A shown tree list over `document` whose clock the test moves by hand.
+struct ClockedList
+{
+    explicit ClockedList(const QString &document)
+        : state(JsonTools::parse(document))
+        , list(&state)
+    {
+        list.resize(300, 200);
+        list.show();
+        list.setClock([this] { return now; });
+    }
+
+    JsonTreeState state;
+    JsonTreeList list;
+    qint64 now = 1000;
+};
+
 QColor pixelOfRow(JsonTreeList &list, int row)
 {
     const QRect box = list.rowRect(row);
@@ -365,12 +382,10 @@ void TestJsonViewer::copyButtons()
 
 void TestJsonViewer::rowBackgroundFades()
 {
-    JsonTreeState state(JsonTools::parse(QStringLiteral(R"({"a":1,"b":2})")));
-    JsonTreeList list(&state);
-    list.resize(300, 200);
-    list.show();
-    qint64 now = 1000;
-    list.setClock([&now] { return now; });
+    ClockedList fixture(QStringLiteral(R"({"a":1,"b":2})"));
+    JsonTreeState &state = fixture.state;
+    JsonTreeList &list = fixture.list;
+    qint64 &now = fixture.now;
     const QColor plain = pixelOfRow(list, 1);
     const QColor selection = Palette::current().selection;
     const double a = selection.alphaF();
@@ -393,12 +408,10 @@ void TestJsonViewer::rowBackgroundFades()
 
 void TestJsonViewer::doubleTap()
 {
-    JsonTreeState state(JsonTools::parse(QStringLiteral(R"({"a":{"b":1}})")));
-    JsonTreeList list(&state);
-    list.resize(300, 200);
-    list.show();
-    qint64 now = 1000;
-    list.setClock([&now] { return now; });
+    ClockedList fixture(QStringLiteral(R"({"a":{"b":1}})"));
+    JsonTreeState &state = fixture.state;
+    JsonTreeList &list = fixture.list;
+    qint64 &now = fixture.now;
     const QPoint rowA = list.rowRect(1).center() + QPoint(60, 0);
 
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowA);
