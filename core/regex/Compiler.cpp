@@ -2,6 +2,7 @@
 
 #include "core/regex/UnicodeData.h"
 
+#include <algorithm>
 #include <set>
 
 namespace dexaro::ecma {
@@ -96,6 +97,83 @@ bool isAnchoredAtStart(const Node &node)
     }
 }
 
+bool classHoldsLineTerminator(const ClassData &data)
+{
+    int held = 0;
+    for (char32_t terminator : {U'\n', U'\r', U'\u2028', U'\u2029'})
+        held += data.set.contains(terminator) ? 1 : 0;
+    return data.inverted ? held < 4 : held > 0;
+}
+
+// Whether every character a match consumes is not a line terminator. Back
+// references are refused: they may repeat text a lookahead read past a line.
+bool staysOnOneLine(const Node &node, const Program &program)
+{
+    switch (node.kind) {
+    case Node::Kind::character:
+        return !isLineTerminator(node.character);
+    case Node::Kind::characterClass:
+        return !classHoldsLineTerminator(program.classes[static_cast<size_t>(node.classIndex)]);
+    case Node::Kind::any:
+        return !program.dotAll;
+    case Node::Kind::backReference:
+        return false;
+    case Node::Kind::look:
+        return !hasBackReference(node);
+    default:
+        for (const auto &child : node.children)
+            if (!staysOnOneLine(*child, program))
+                return false;
+        return true;
+    }
+}
+
+// The runs of literal characters a match must hold, in order: characters
+// matched exactly once, with only zero-width items between them. Anything
+// else that consumes ends the current run.
+void collectLiterals(const Node &node, std::vector<std::u16string> &literals, bool &open)
+{
+    switch (node.kind) {
+    case Node::Kind::character:
+        if (node.character >= 0xD800 && node.character <= 0xDFFF) {
+            open = false;
+            return;
+        }
+        if (!open) {
+            literals.emplace_back();
+            open = true;
+        }
+        if (node.character < 0x10000) {
+            literals.back() += static_cast<char16_t>(node.character);
+        } else {
+            literals.back() += static_cast<char16_t>(0xD800 + ((node.character - 0x10000) >> 10));
+            literals.back() += static_cast<char16_t>(0xDC00 + ((node.character - 0x10000) & 0x3FF));
+        }
+        return;
+    case Node::Kind::sequence:
+        for (const auto &child : node.children)
+            collectLiterals(*child, literals, open);
+        return;
+    case Node::Kind::group:
+        collectLiterals(*node.children.front(), literals, open);
+        return;
+    case Node::Kind::empty:
+    case Node::Kind::assertion:
+    case Node::Kind::look:
+        return;
+    case Node::Kind::repeat:
+        if (node.min == 1 && node.max == 1) {
+            collectLiterals(*node.children.front(), literals, open);
+            return;
+        }
+        open = false;
+        return;
+    default:
+        open = false;
+        return;
+    }
+}
+
 // The UTF-16 units a match can begin with.
 struct FirstUnits
 {
@@ -148,6 +226,17 @@ public:
         const bool anchored = isAnchoredAtStart(*m_pattern.root);
         m_program.anchoredAtStart = anchored && !m_program.multiline;
         m_program.anchoredAtLineStart = anchored && m_program.multiline;
+        if (!m_program.ignoreCase && staysOnOneLine(*m_pattern.root, m_program)) {
+            bool open = false;
+            collectLiterals(*m_pattern.root, m_program.lineLiterals, open);
+            std::erase_if(m_program.lineLiterals,
+                          [](const std::u16string &literal) { return literal.empty(); });
+            // Short literals are found on almost every line: scanning for them
+            // would cost more than it saves.
+            if (std::ranges::none_of(m_program.lineLiterals,
+                                     [](const std::u16string &literal) { return literal.size() >= 3; }))
+                m_program.lineLiterals.clear();
+        }
         findNextUnits();
     }
 
@@ -348,8 +437,30 @@ private:
             while (j < code.size() && (code[j].op == Op::groupOpen || code[j].op == Op::groupClose ||
                                        code[j].op == Op::assertion || code[j].op == Op::clearCaptures))
                 ++j;
-            if (j < code.size() && code[j].op == Op::character && !code[j].backward && code[j].ch < 0xD800)
+            if (j < code.size() && code[j].op == Op::character && !code[j].backward && code[j].ch < 0xD800) {
                 repeat.nextUnit = static_cast<std::int32_t>(code[j].ch);
+                repeat.nextUnitEndsRun = !acceptsCharacter(code[i + 1], code[j].ch);
+            }
+        }
+    }
+
+    // Whether a one-character instruction accepts `c` (the matcher's rule).
+    bool acceptsCharacter(const Instruction &in, char32_t c) const
+    {
+        switch (in.op) {
+        case Op::character:
+            return c == in.ch;
+        case Op::characterFold:
+            return canonicalize(c, m_program.unicode) == in.ch;
+        case Op::characterClass:
+            return m_program.classes[static_cast<size_t>(in.a)].set.contains(c) != in.negative;
+        case Op::characterClassFold:
+            return m_program.classes[static_cast<size_t>(in.a)].set.contains(
+                       canonicalize(c, m_program.unicode)) != in.negative;
+        case Op::any:
+            return !isLineTerminator(c);
+        default:
+            return true;
         }
     }
 

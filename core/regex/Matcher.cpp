@@ -4,6 +4,7 @@
 #include "core/regex/UnicodeData.h"
 
 #include <limits>
+#include <string_view>
 
 namespace dexaro::ecma {
 namespace {
@@ -90,6 +91,17 @@ public:
                     continue;
                 }
             }
+            if (!m_program.lineLiterals.empty() && s > m_checkedLineEnd) {
+                const std::int32_t end = lineEnd(s);
+                poll(static_cast<std::uint32_t>(end - s) / 64);
+                if (!lineHoldsLiterals(s, end)) {
+                    if (end >= m_length)
+                        return false;
+                    s = end + 1;
+                    continue;
+                }
+                m_checkedLineEnd = end;
+            }
             const Instruction &entry = m_program.code.front();
             if ((entry.op != Op::assertion || assertion(entry.assertion, s)) && run(s)) {
                 out.assign(m_captures.begin(), m_captures.end());
@@ -104,6 +116,29 @@ public:
     }
 
 private:
+    static bool isTerminatorUnit(char16_t u) { return u == u'\n' || u == u'\r' || (u | 1) == 0x2029; }
+
+    std::int32_t lineEnd(std::int32_t pos) const
+    {
+        while (pos < m_length && !isTerminatorUnit(m_text[pos]))
+            ++pos;
+        return pos;
+    }
+
+    // Whether [from, to) holds the program's line literals in order.
+    bool lineHoldsLiterals(std::int32_t from, std::int32_t to) const
+    {
+        const std::u16string_view line(m_text + from, static_cast<size_t>(to - from));
+        size_t at = 0;
+        for (const std::u16string &literal : m_program.lineLiterals) {
+            at = line.find(literal, at);
+            if (at == std::u16string_view::npos)
+                return false;
+            at += literal.size();
+        }
+        return true;
+    }
+
     void poll(std::uint32_t steps)
     {
         m_steps += steps;
@@ -321,8 +356,14 @@ private:
                     ++count;
                 }
                 poll(static_cast<std::uint32_t>(count) / 16);
-                if (pos != minimumEnd)
+                if (in.nextUnitEndsRun) {
+                    // Every unit inside the run is accepted by the repeat, so
+                    // none of them is the unit that must come next.
+                    if (pos >= m_length || m_text[pos] != in.nextUnit)
+                        goto backtrack;
+                } else if (pos != minimumEnd) {
                     push(Entry::greedyRepeat, pc, pos, minimumEnd);
+                }
                 pc += 2;
                 continue;
             }
@@ -478,6 +519,7 @@ private:
     std::int32_t m_length;
     const RegexStopFlag *m_stop;
     std::uint32_t m_steps = 0;
+    std::int32_t m_checkedLineEnd = -1; // the end of the last line known to hold the literals
     std::vector<std::int32_t> m_captures;
     std::vector<std::int32_t> m_registers;
     std::vector<StackEntry> &m_stack;

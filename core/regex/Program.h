@@ -3,6 +3,7 @@
 #include "core/regex/Ast.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace dexaro::ecma {
@@ -43,6 +44,9 @@ struct Instruction
     // repeatOne: the unit the input must hold right after the repeat, or -1
     // (lets backtracking skip positions that cannot go on).
     std::int32_t nextUnit = -1;
+    // repeatOne: the one-character matcher rejects nextUnit, so only the end of
+    // the greedy run can be followed by it and no choice point is needed.
+    bool nextUnitEndsRun = false;
 };
 
 struct Program
@@ -60,6 +64,11 @@ struct Program
     std::vector<std::uint64_t> firstUnits;
     bool anchoredAtStart = false;     // every match starts at 0
     bool anchoredAtLineStart = false; // every match starts at 0 or after a line terminator
+
+    // Literals every match holds, in this order, without overlapping. Filled
+    // only when no match can span a line terminator, so a line that lacks
+    // them cannot hold a match.
+    std::vector<std::u16string> lineLiterals;
 };
 
 Program compileProgram(Pattern pattern, bool ignoreCase, bool multiline, bool dotAll, bool unicode);
