@@ -223,6 +223,10 @@ public:
         const FirstUnits first = firstUnits(*m_pattern.root);
         if (!first.anyUnit && !first.nullable)
             m_program.firstUnits = first.bits;
+        const Instruction &entry = m_program.code.front();
+        if (!m_program.firstUnits.empty() && entry.op == Op::assertion &&
+            entry.assertion == AssertionKind::wordBoundary)
+            m_program.startsAtWordStart = firstUnitsAreWordCharacters();
         const bool anchored = isAnchoredAtStart(*m_pattern.root);
         m_program.anchoredAtStart = anchored && !m_program.multiline;
         m_program.anchoredAtLineStart = anchored && m_program.multiline;
@@ -442,6 +446,15 @@ private:
                 repeat.nextUnitEndsRun = !acceptsCharacter(code[i + 1], code[j].ch);
             }
         }
+    }
+
+    bool firstUnitsAreWordCharacters() const
+    {
+        const std::vector<std::uint64_t> &bits = m_program.firstUnits;
+        for (char32_t unit = 0; unit < bits.size() * 64; ++unit)
+            if (((bits[unit >> 6] >> (unit & 63)) & 1) && !m_program.wordCharacters.contains(unit))
+                return false;
+        return true;
     }
 
     // Whether a one-character instruction accepts `c` (the matcher's rule).

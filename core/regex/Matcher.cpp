@@ -79,7 +79,22 @@ public:
                 ++s;
                 continue;
             }
-            if (!first.empty()) {
+            if (m_program.startsAtWordStart) {
+                // Only a word character after a non-word one can start a match.
+                const std::int32_t from = s;
+                bool previousIsWord = isWordAt(s - 1);
+                while (s < m_length) {
+                    const char16_t unit = m_text[s];
+                    const bool isWord = m_program.wordCharacters.contains(unit);
+                    if (isWord && !previousIsWord && ((first[unit >> 6] >> (unit & 63)) & 1))
+                        break;
+                    previousIsWord = isWord;
+                    ++s;
+                }
+                poll(static_cast<std::uint32_t>(s - from) / 64);
+                if (s >= m_length)
+                    return false;
+            } else if (!first.empty()) {
                 const std::int32_t from = s;
                 while (s < m_length && !((first[m_text[s] >> 6] >> (m_text[s] & 63)) & 1))
                     ++s;
@@ -121,6 +136,15 @@ private:
     std::int32_t lineEnd(std::int32_t pos) const
     {
         while (pos < m_length && !isTerminatorUnit(m_text[pos]))
+            ++pos;
+        return pos;
+    }
+
+    // Where a run of units accepted by a class (outside Unicode mode) ends.
+    std::int32_t classRunEnd(const Instruction &in, std::int32_t pos) const
+    {
+        const CharSet &set = m_program.classes[static_cast<size_t>(in.a)].set;
+        while (pos < m_length && set.contains(m_text[pos]) != in.negative)
             ++pos;
         return pos;
     }
@@ -350,10 +374,17 @@ private:
                     continue;
                 }
                 const std::int32_t minimumEnd = pos;
-                std::int32_t probe = pos;
-                while ((in.b < 0 || count < in.b) && matchOne(one, probe)) {
-                    pos = probe;
-                    ++count;
+                if (in.b < 0 && !one.backward && !m_program.unicode &&
+                    (one.op == Op::characterClass || one.op == Op::any)) {
+                    // One unit per character: a tight scan instead of matchOne.
+                    pos = one.op == Op::any ? lineEnd(pos) : classRunEnd(one, pos);
+                    count += pos - minimumEnd;
+                } else {
+                    std::int32_t probe = pos;
+                    while ((in.b < 0 || count < in.b) && matchOne(one, probe)) {
+                        pos = probe;
+                        ++count;
+                    }
                 }
                 poll(static_cast<std::uint32_t>(count) / 16);
                 if (in.nextUnitEndsRun) {

@@ -64,6 +64,9 @@ struct Program
     std::vector<std::uint64_t> firstUnits;
     bool anchoredAtStart = false;     // every match starts at 0
     bool anchoredAtLineStart = false; // every match starts at 0 or after a line terminator
+    // Every match starts where a word begins: the pattern opens with \b and
+    // every unit in firstUnits is a word character.
+    bool startsAtWordStart = false;
 
     // Literals every match holds, in this order, without overlapping. Filled
     // only when no match can span a line terminator, so a line that lacks
