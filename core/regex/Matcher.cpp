@@ -69,10 +69,9 @@ public:
         for (std::int32_t s = start; s <= m_length;) {
             if (m_program.anchoredAtStart && s > 0)
                 return false;
-            if (m_program.anchoredAtLineStart && s > 0 && !isLineTerminator(m_text[s - 1])) {
+            if (m_program.anchoredAtLineStart && s > 0 && !isTerminatorUnit(m_text[s - 1])) {
                 const std::int32_t from = s;
-                while (s < m_length && !isLineTerminator(m_text[s]))
-                    ++s;
+                s = lineEnd(s);
                 poll(static_cast<std::uint32_t>(s - from) / 64);
                 if (s >= m_length)
                     return false;
@@ -131,7 +130,8 @@ public:
     }
 
 private:
-    static bool isTerminatorUnit(char16_t u) { return u == u'\n' || u == u'\r' || (u | 1) == 0x2029; }
+    // Inline twin of isLineTerminator for the hot loops.
+    static bool isTerminatorUnit(char32_t u) { return u == u'\n' || u == u'\r' || (u | 1) == 0x2029; }
 
     std::int32_t lineEnd(std::int32_t pos) const
     {
@@ -228,7 +228,7 @@ private:
             return m_program.classes[static_cast<size_t>(in.a)].set.contains(
                        canonicalize(c, m_program.unicode)) != in.negative;
         case Op::any:
-            return !isLineTerminator(c);
+            return !isTerminatorUnit(c);
         default: // anyIncludingNewline
             return true;
         }
@@ -247,9 +247,9 @@ private:
         case AssertionKind::inputEnd:
             return pos == m_length;
         case AssertionKind::lineStart:
-            return pos == 0 || isLineTerminator(m_text[pos - 1]);
+            return pos == 0 || isTerminatorUnit(m_text[pos - 1]);
         case AssertionKind::lineEnd:
-            return pos == m_length || isLineTerminator(m_text[pos]);
+            return pos == m_length || isTerminatorUnit(m_text[pos]);
         case AssertionKind::wordBoundary:
             return isWordAt(pos - 1) != isWordAt(pos);
         case AssertionKind::notWordBoundary:
