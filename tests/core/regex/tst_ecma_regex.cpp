@@ -169,6 +169,57 @@ private slots:
                                               << ""
                                               << "x"
                                               << "[x]@0";
+
+        // Lines that lack a required literal are skipped whole: every line
+        // terminator must end a line, and a class or dot that crosses lines
+        // must turn the skipping off.
+        QTest::newRow("required literals per line, all terminators")
+            << "^.*error.*timeout.*$"
+            << "m"
+            << "error\ntimeout\rerror timeout\u2028x error timeout\u2029"
+            << "[error timeout]@14 [x error timeout]@28";
+        QTest::newRow("required literals in order, not across a line")
+            << "error.*timeout"
+            << ""
+            << "timeout error\ntimeout error, timeout"
+            << "[error, timeout]@22";
+        QTest::newRow("dot-all may cross a line") << "error.*timeout"
+                                                  << "s"
+                                                  << "error\ntimeout"
+                                                  << "[error\ntimeout]@0";
+        QTest::newRow("class holding a line terminator may cross a line") << "[^\\n]*timeout"
+                                                                          << ""
+                                                                          << "a\rtimeout"
+                                                                          << "[a\rtimeout]@0";
+        QTest::newRow("literal inside a lookahead is not required") << "err(?=or\n)"
+                                                                    << ""
+                                                                    << "error\n"
+                                                                    << "[err]@0";
+        // A greedy run whose follower it cannot hold, and word-start skipping.
+        QTest::newRow("repeated word") << "\\b(\\w+) \\1\\b"
+                                       << ""
+                                       << "the the then then thenx abc bc"
+                                       << "[the the](the)@0 [then then](then)@8";
+        QTest::newRow("back reference to an unset group") << "\\b(?:(a)|b)\\1\\b"
+                                                          << ""
+                                                          << "b aa ab"
+                                                          << "[b](-)@0 [aa](a)@2";
+        QTest::newRow("word starts under iu") << "\\b\\w+"
+                                              << "iu"
+                                              << "\u017Fx K\u212Ay"
+                                              << "[\u017Fx]@0 [K\u212Ay]@3";
+        QTest::newRow("word starts under i") << "\\b\\w+"
+                                             << "i"
+                                             << "\u017Fx K\u212Ay"
+                                             << "[x]@1 [K]@3 [y]@5";
+        QTest::newRow("empty matches at word boundaries") << "\\b\\w*"
+                                                          << ""
+                                                          << "ab cd"
+                                                          << "[ab]@0 []@2 [cd]@3 []@5";
+        QTest::newRow("greedy run stopped by its maximum") << "\\w{1,3}@"
+                                                           << ""
+                                                           << "abcd@ ab@"
+                                                           << "[bcd@]@1 [ab@]@6";
     }
 
     void matches()

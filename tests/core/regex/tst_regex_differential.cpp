@@ -193,6 +193,43 @@ QList<Group> tableGroups()
           "[^]+"},
          {"", "i", "u", "iu"},
          {mixed, QString::fromUtf8("\xED\xA0\xBD", 0) + QChar(0xD83D) + QStringLiteral("x") + QChar(0xDE00)}},
+        // Line skipping by required literals, word-start skipping and greedy
+        // runs that cannot hold their follower.
+        {{"^.*\\berror\\b.*\\btimeout\\b.*$",
+          "error.*timeout",
+          "err(or)? .*out",
+          "(?:error|timeout)",
+          "[^\\n]*timeout",
+          "[^\\r\\n\\u2028\\u2029]*timeout",
+          "error[^]*?timeout",
+          "(?=.*timeout)error",
+          "(?<=error.*)timeout",
+          "(?=([^]*timeout))error",
+          "😀.*x",
+          "^error",
+          "timeout$",
+          "\\b(\\w+) \\1\\b",
+          "\\b(\\w+)\\s+\\1\\b",
+          "\\b(?:(a)|b)\\1\\b",
+          "\\b\\w+\\b",
+          "\\b[a-z]+",
+          "\\bk\\w*",
+          "\\b\\w*",
+          "\\B\\w+",
+          "[\\w.+-]+@[\\w-]+\\.[\\w.-]+",
+          "\\w+@",
+          "\\w{1,3}@",
+          "[a-z]+\\d",
+          ".*x"},
+         {"", "m", "i", "s", "u", "iu", "mu", "ms"},
+         {QStringLiteral("error then timeout\nerr timeout\nonly error here\r\ntimeout before "
+                         "error\u2028error,timeout!\u2029\n\rerror "
+                         "timeout"),
+          QStringLiteral("the the cat cat  sat sat\nsat on on the\u2028mat mat\rdone donE Done done b aa ab"),
+          QString::fromUtf8(
+              "a.b+c@ex-ample.org x@y. z@q.r.\nuser_1@host.io Zürich Zürich naïve naïve ſtraße ſtraße "
+              "K\u212A kk \u212Ak"),
+          QString::fromUtf8("😀error 😀 timeout x😀x\nerror\u2029timeout"), QString()}},
     };
 }
 
