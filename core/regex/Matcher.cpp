@@ -79,17 +79,12 @@ public:
                 continue;
             }
             if (m_program.startsAtWordStart) {
-                // Only a word character after a non-word one can start a match.
+                // Every first unit is a word character: a match starts only
+                // where the unit before is not one.
                 const std::int32_t from = s;
-                bool previousIsWord = isWordAt(s - 1);
-                while (s < m_length) {
-                    const char16_t unit = m_text[s];
-                    const bool isWord = m_program.wordCharacters.contains(unit);
-                    if (isWord && !previousIsWord && ((first[unit >> 6] >> (unit & 63)) & 1))
-                        break;
-                    previousIsWord = isWord;
+                while (s < m_length &&
+                       !(((first[m_text[s] >> 6] >> (m_text[s] & 63)) & 1) && !isWordAt(s - 1)))
                     ++s;
-                }
                 poll(static_cast<std::uint32_t>(s - from) / 64);
                 if (s >= m_length)
                     return false;
