@@ -52,7 +52,8 @@ QString readUtf8(QIODevice &device, qint64 expectedBytes)
         used = decoder.appendToBuffer(text.data() + used, QByteArrayView(piece.constData(), whole)) -
                text.constData();
         carried = available - whole;
-        std::copy(piece.constData() + whole, piece.constData() + available, piece.data());
+        if (whole > 0) // when nothing was whole, the carried bytes are already in place
+            std::copy(piece.constData() + whole, piece.constData() + available, piece.data());
     }
     text.truncate(used);
     if (carried > 0)

@@ -443,7 +443,7 @@ private:
                 ++j;
             if (j < code.size() && code[j].op == Op::character && !code[j].backward && code[j].ch < 0xD800) {
                 repeat.nextUnit = static_cast<std::int32_t>(code[j].ch);
-                repeat.nextUnitEndsRun = !acceptsCharacter(code[i + 1], code[j].ch);
+                repeat.nextUnitEndsRun = !acceptsCharacter(m_program, code[i + 1], code[j].ch);
             }
         }
     }
@@ -455,26 +455,6 @@ private:
             if (((bits[unit >> 6] >> (unit & 63)) & 1) && !m_program.wordCharacters.contains(unit))
                 return false;
         return true;
-    }
-
-    // Whether a one-character instruction accepts `c` (the matcher's rule).
-    bool acceptsCharacter(const Instruction &in, char32_t c) const
-    {
-        switch (in.op) {
-        case Op::character:
-            return c == in.ch;
-        case Op::characterFold:
-            return canonicalize(c, m_program.unicode) == in.ch;
-        case Op::characterClass:
-            return m_program.classes[static_cast<size_t>(in.a)].set.contains(c) != in.negative;
-        case Op::characterClassFold:
-            return m_program.classes[static_cast<size_t>(in.a)].set.contains(
-                       canonicalize(c, m_program.unicode)) != in.negative;
-        case Op::any:
-            return !isLineTerminator(c);
-        default:
-            return true;
-        }
     }
 
     FirstUnits firstUnits(const Node &node)

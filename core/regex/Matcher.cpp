@@ -69,7 +69,7 @@ public:
         for (std::int32_t s = start; s <= m_length;) {
             if (m_program.anchoredAtStart && s > 0)
                 return false;
-            if (m_program.anchoredAtLineStart && s > 0 && !isTerminatorUnit(m_text[s - 1])) {
+            if (m_program.anchoredAtLineStart && s > 0 && !isLineTerminator(m_text[s - 1])) {
                 const std::int32_t from = s;
                 s = lineEnd(s);
                 poll(static_cast<std::uint32_t>(s - from) / 64);
@@ -125,12 +125,9 @@ public:
     }
 
 private:
-    // Inline twin of isLineTerminator for the hot loops.
-    static bool isTerminatorUnit(char32_t u) { return u == u'\n' || u == u'\r' || (u | 1) == 0x2029; }
-
     std::int32_t lineEnd(std::int32_t pos) const
     {
-        while (pos < m_length && !isTerminatorUnit(m_text[pos]))
+        while (pos < m_length && !isLineTerminator(m_text[pos]))
             ++pos;
         return pos;
     }
@@ -212,21 +209,7 @@ private:
         char32_t c;
         if (!read(pos, in.backward, c))
             return false;
-        switch (in.op) {
-        case Op::character:
-            return c == in.ch;
-        case Op::characterFold:
-            return canonicalize(c, m_program.unicode) == in.ch;
-        case Op::characterClass:
-            return m_program.classes[static_cast<size_t>(in.a)].set.contains(c) != in.negative;
-        case Op::characterClassFold:
-            return m_program.classes[static_cast<size_t>(in.a)].set.contains(
-                       canonicalize(c, m_program.unicode)) != in.negative;
-        case Op::any:
-            return !isTerminatorUnit(c);
-        default: // anyIncludingNewline
-            return true;
-        }
+        return acceptsCharacter(m_program, in, c);
     }
 
     bool isWordAt(std::int32_t pos) const
@@ -242,9 +225,9 @@ private:
         case AssertionKind::inputEnd:
             return pos == m_length;
         case AssertionKind::lineStart:
-            return pos == 0 || isTerminatorUnit(m_text[pos - 1]);
+            return pos == 0 || isLineTerminator(m_text[pos - 1]);
         case AssertionKind::lineEnd:
-            return pos == m_length || isTerminatorUnit(m_text[pos]);
+            return pos == m_length || isLineTerminator(m_text[pos]);
         case AssertionKind::wordBoundary:
             return isWordAt(pos - 1) != isWordAt(pos);
         case AssertionKind::notWordBoundary:

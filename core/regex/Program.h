@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/regex/Ast.h"
+#include "core/regex/UnicodeData.h"
 
 #include <cstdint>
 #include <string>
@@ -73,6 +74,27 @@ struct Program
     // them cannot hold a match.
     std::vector<std::u16string> lineLiterals;
 };
+
+// Whether a one-character instruction accepts the character `c`: the
+// matcher's rule, which the compiler also uses to reason about repeats.
+inline bool acceptsCharacter(const Program &program, const Instruction &in, char32_t c)
+{
+    switch (in.op) {
+    case Op::character:
+        return c == in.ch;
+    case Op::characterFold:
+        return canonicalize(c, program.unicode) == in.ch;
+    case Op::characterClass:
+        return program.classes[static_cast<size_t>(in.a)].set.contains(c) != in.negative;
+    case Op::characterClassFold:
+        return program.classes[static_cast<size_t>(in.a)].set.contains(canonicalize(c, program.unicode)) !=
+               in.negative;
+    case Op::any:
+        return !isLineTerminator(c);
+    default: // anyIncludingNewline
+        return true;
+    }
+}
 
 Program compileProgram(Pattern pattern, bool ignoreCase, bool multiline, bool dotAll, bool unicode);
 

@@ -206,11 +206,6 @@ CharSet wordSet(bool unicode, bool ignoreCase)
     return CharSet(std::move(ranges));
 }
 
-bool isLineTerminator(char32_t c)
-{
-    return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
-}
-
 std::optional<CharSet> propertySet(const QString &name, const QString &value)
 {
     if (value.isNull())

@@ -26,7 +26,11 @@ CharSet digitSet();
 CharSet spaceSet();
 // \w; with both u and i it also holds the characters that fold into it.
 CharSet wordSet(bool unicode, bool ignoreCase);
-bool isLineTerminator(char32_t c);
+// Inline: the matcher's hot loops call it for every unit they pass.
+inline bool isLineTerminator(char32_t c)
+{
+    return c == u'\n' || c == u'\r' || (c | 1) == 0x2029;
+}
 
 // \p{name} or \p{name=value} in Unicode mode; nothing for an unknown name.
 std::optional<CharSet> propertySet(const QString &name, const QString &value);

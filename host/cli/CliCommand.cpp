@@ -22,17 +22,6 @@ void writeRaw(FILE *stream, const QByteArray &bytes)
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
 }
 
-// Opens FILE, or standard input for "" and "-"; true when it is standard input.
-bool openInput(QFile &input, const QString &file)
-{
-    const bool standardInput = file.isEmpty() || file == QLatin1String("-");
-    const bool opened = standardInput ? input.open(stdin, QIODevice::ReadOnly)
-                                      : (input.setFileName(file), input.open(QIODevice::ReadOnly));
-    if (!opened)
-        throw ToolException(QStringLiteral("Could not read %1: %2").arg(file, input.errorString()));
-    return standardInput;
-}
-
 } // namespace
 
 CliContext::CliContext(QString command, QStringList arguments)
@@ -64,6 +53,16 @@ bool CliContext::parse(QCommandLineParser &parser, const QString &description)
         return false;
     }
     return true;
+}
+
+bool CliContext::openInput(QFile &input, const QString &file)
+{
+    const bool standardInput = file.isEmpty() || file == QLatin1String("-");
+    const bool opened = standardInput ? input.open(stdin, QIODevice::ReadOnly)
+                                      : (input.setFileName(file), input.open(QIODevice::ReadOnly));
+    if (!opened)
+        throw ToolException(QStringLiteral("Could not read %1: %2").arg(file, input.errorString()));
+    return standardInput;
 }
 
 QByteArray CliContext::readInput(const QString &file)

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QFile;
+
 namespace dexaro::cli {
 
 // What a subcommand gets: its own arguments (without the program and tool
@@ -25,14 +27,17 @@ public:
     bool parse(QCommandLineParser &parser, const QString &description);
     int exitCode() const { return m_exitCode; }
 
+    // Opens FILE for reading, or standard input when FILE is empty or "-";
+    // returns true for standard input. Throws ToolException when it cannot.
+    static bool openInput(QFile &input, const QString &file);
     // Bytes of FILE, or of standard input when FILE is empty or "-".
     // Throws ToolException when the file cannot be read.
     static QByteArray readInput(const QString &file);
     // The same, decoded as UTF-8 (invalid sequences become U+FFFD).
     static QString readText(const QString &file);
 
-    static void writeOut(const QString &text);   // UTF-8, no newline added
-    static void writeLine(const QString &text);  // UTF-8, newline added
+    static void writeOut(const QString &text);  // UTF-8, no newline added
+    static void writeLine(const QString &text); // UTF-8, newline added
     static void writeBytes(const QByteArray &bytes);
     static void writeError(const QString &line); // one line on standard error
 

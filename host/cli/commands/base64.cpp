@@ -15,11 +15,7 @@ namespace {
 void encodeStream(const QString &file, bool urlSafe)
 {
     QFile input;
-    const bool standardInput = file.isEmpty() || file == QLatin1String("-");
-    const bool opened = standardInput ? input.open(stdin, QIODevice::ReadOnly)
-                                      : (input.setFileName(file), input.open(QIODevice::ReadOnly));
-    if (!opened)
-        throw ToolException(QStringLiteral("Could not read %1: %2").arg(file, input.errorString()));
+    CliContext::openInput(input, file);
     constexpr qsizetype chunk = 3 << 18;
     QByteArray buffer(chunk, Qt::Uninitialized);
     qsizetype filled = 0;
@@ -43,11 +39,7 @@ void encodeStream(const QString &file, bool urlSafe)
 void decodeStream(const QString &file)
 {
     QFile input;
-    const bool standardInput = file.isEmpty() || file == QLatin1String("-");
-    const bool opened = standardInput ? input.open(stdin, QIODevice::ReadOnly)
-                                      : (input.setFileName(file), input.open(QIODevice::ReadOnly));
-    if (!opened)
-        throw ToolException(QStringLiteral("Could not read %1: %2").arg(file, input.errorString()));
+    CliContext::openInput(input, file);
     Base64StreamDecoder decoder;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {

@@ -18,11 +18,7 @@ namespace {
 void hashStream(const QString &file, std::vector<std::unique_ptr<QCryptographicHash>> &hashes)
 {
     QFile input;
-    const bool standardInput = file.isEmpty() || file == QLatin1String("-");
-    const bool opened = standardInput ? input.open(stdin, QIODevice::ReadOnly)
-                                      : (input.setFileName(file), input.open(QIODevice::ReadOnly));
-    if (!opened)
-        throw ToolException(QStringLiteral("Could not read %1: %2").arg(file, input.errorString()));
+    CliContext::openInput(input, file);
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 read = input.read(buffer.data(), buffer.size());
