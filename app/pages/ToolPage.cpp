@@ -28,7 +28,10 @@ QWidget *createToolPage(Tool tool, QWidget *parent)
     return it == factories().constEnd() ? nullptr : (*it)(parent);
 }
 
-bool hasToolPage(Tool tool) { return factories().contains(tool); }
+bool hasToolPage(Tool tool)
+{
+    return factories().contains(tool);
+}
 
 void setToolScope(QWidget *container, Tool tool)
 {

@@ -60,7 +60,10 @@ constexpr std::array<CategoryInfo, toolCategoryCount> categoryTable{{
     {"image", "Image"},
 }};
 
-const ToolInfo &info(Tool tool) { return toolTable[static_cast<size_t>(tool)]; }
+const ToolInfo &info(Tool tool)
+{
+    return toolTable[static_cast<size_t>(tool)];
+}
 
 } // namespace
 
@@ -86,14 +89,35 @@ const QList<ToolCategory> &categories()
     return list;
 }
 
-QString name(Tool tool) { return QString::fromLatin1(info(tool).name); }
-QString title(Tool tool) { return QString::fromUtf8(info(tool).title); }
-QString description(Tool tool) { return QString::fromUtf8(info(tool).description); }
-ToolCategory category(Tool tool) { return info(tool).category; }
-QChar icon(Tool tool) { return QChar(info(tool).icon); }
+QString name(Tool tool)
+{
+    return QString::fromLatin1(info(tool).name);
+}
+QString title(Tool tool)
+{
+    return QString::fromUtf8(info(tool).title);
+}
+QString description(Tool tool)
+{
+    return QString::fromUtf8(info(tool).description);
+}
+ToolCategory category(Tool tool)
+{
+    return info(tool).category;
+}
+QChar icon(Tool tool)
+{
+    return QChar(info(tool).icon);
+}
 
-QString name(ToolCategory category) { return QString::fromLatin1(categoryTable[static_cast<size_t>(category)].name); }
-QString label(ToolCategory category) { return QString::fromUtf8(categoryTable[static_cast<size_t>(category)].label); }
+QString name(ToolCategory category)
+{
+    return QString::fromLatin1(categoryTable[static_cast<size_t>(category)].name);
+}
+QString label(ToolCategory category)
+{
+    return QString::fromUtf8(categoryTable[static_cast<size_t>(category)].label);
+}
 
 std::optional<Tool> byName(const QString &name)
 {
@@ -104,7 +128,13 @@ std::optional<Tool> byName(const QString &name)
     return std::nullopt;
 }
 
-QString debugName(Tool tool) { return QStringLiteral("Tool.") + name(tool); }
-QString debugName(ToolCategory category) { return QStringLiteral("ToolCategory.") + name(category); }
+QString debugName(Tool tool)
+{
+    return QStringLiteral("Tool.") + name(tool);
+}
+QString debugName(ToolCategory category)
+{
+    return QStringLiteral("ToolCategory.") + name(category);
+}
 
 } // namespace dexaro::tools

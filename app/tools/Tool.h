@@ -65,8 +65,14 @@ std::optional<Tool> byName(const QString &name);
 QString debugName(Tool tool);
 QString debugName(ToolCategory category);
 
-inline int index(Tool tool) { return static_cast<int>(tool); }
-inline int index(ToolCategory category) { return static_cast<int>(category); }
+inline int index(Tool tool)
+{
+    return static_cast<int>(tool);
+}
+inline int index(ToolCategory category)
+{
+    return static_cast<int>(category);
+}
 
 } // namespace tools
 } // namespace dexaro

@@ -8,8 +8,7 @@ namespace dexaro {
 ToolException::ToolException(QString message)
     : m_message(std::move(message))
     , m_utf8(m_message.toUtf8())
-{
-}
+{}
 
 QString errorMessage(const std::exception_ptr &error)
 {

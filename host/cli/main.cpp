@@ -64,6 +64,7 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    CliContext::writeError(QStringLiteral("Unknown tool \"%1\". Run dexaro-cli --help for the list.").arg(name));
+    CliContext::writeError(
+        QStringLiteral("Unknown tool \"%1\". Run dexaro-cli --help for the list.").arg(name));
     return 1;
 }

@@ -34,11 +34,12 @@ typedef struct DexaroView *DexaroViewRef;
 typedef struct DexaroPluginRegistrar *DexaroPluginRegistrarRef;
 
 /* Paths are relative to the host program's folder. */
-typedef struct {
-    const char *assets_path;   /* the engine's assets, e.g. "data\\dexaro_assets" */
-    const char *icu_data_path; /* "data\\icudtl.dat" */
+typedef struct
+{
+    const char *assets_path;      /* the engine's assets, e.g. "data\\dexaro_assets" */
+    const char *icu_data_path;    /* "data\\icudtl.dat" */
     const char *app_library_path; /* "data\\app.so" */
-    int argument_count;        /* arguments after the program name, UTF-8 */
+    int argument_count;           /* arguments after the program name, UTF-8 */
     const char **arguments;
 } DexaroEngineProperties;
 
@@ -73,7 +74,7 @@ DEXARO_ENGINE_EXPORT void DexaroEngineSetNextFrameCallback(DexaroEngineRef engin
 DEXARO_ENGINE_EXPORT void DexaroEngineReloadSystemFonts(DexaroEngineRef engine);
 /* Returns NULL when the plug-in cannot be registered now. */
 DEXARO_ENGINE_EXPORT DexaroPluginRegistrarRef DexaroEngineGetPluginRegistrar(DexaroEngineRef engine,
-                                                                            const char *plugin_name);
+                                                                             const char *plugin_name);
 /* Runs the engine's own event loop until its last window closes (hosts that
  * run their own message loop do not call it). Returns the exit code. */
 DEXARO_ENGINE_EXPORT int DexaroEngineRunLoop(DexaroEngineRef engine);

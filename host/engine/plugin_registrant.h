@@ -10,7 +10,8 @@
 
 static inline void DexaroRegisterPlugins(DexaroEngineRef engine)
 {
-    struct Plugin {
+    struct Plugin
+    {
         const char *name;
         void (*registerWith)(DexaroPluginRegistrarRef);
     };

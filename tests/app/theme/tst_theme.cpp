@@ -95,7 +95,7 @@ private slots:
         QList<Palette> frames;
         QObject recorder;
         connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, &recorder,
-                                  [&frames] { frames.append(ThemeNotifier::instance().palette()); });
+                [&frames] { frames.append(ThemeNotifier::instance().palette()); });
         settings.setThemeMode(ThemeMode::dark);
         QVERIFY(ThemeNotifier::instance().isDark());
         QTRY_COMPARE(ThemeNotifier::instance().palette(), Palette::dark());

@@ -191,7 +191,8 @@ void TestBase64Tools::streamDecoderMatchesWholeDecoding_data()
     QTest::newRow("bad character late") << QByteArray("aGVsbG8gd29ybGQh*GVsbG8=");
     QTest::newRow("length 4k+1") << QByteArray("aGVsbG8gd");
     QTest::newRow("data without comma") << QByteArray("data:aGVsbG8gd29ybGQ");
-    QTest::newRow("non-ascii byte") << QByteArray("aGVs\xc3\xa9" "bG8=");
+    QTest::newRow("non-ascii byte") << QByteArray("aGVs\xc3\xa9"
+                                                  "bG8=");
 }
 
 void TestBase64Tools::streamDecoderMatchesWholeDecoding()
