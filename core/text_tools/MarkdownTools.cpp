@@ -44,6 +44,22 @@ cmark_node *htmlNode(cmark_node_type type, const QString &html)
     return node;
 }
 
+// The parser leaves inline strings pointing into their block's source
+// buffer, which is freed with the block. Asking for a string makes the node
+// own a copy, so inlines can outlive a heading or paragraph they are moved
+// out of.
+void ownStrings(cmark_node *node)
+{
+    cmark_node_get_literal(node);
+    if (cmark_node_get_type(node) == CMARK_NODE_CODE_BLOCK)
+        cmark_node_get_fence_info(node);
+    const cmark_node_type type = cmark_node_get_type(node);
+    if (type == CMARK_NODE_LINK || type == CMARK_NODE_IMAGE) {
+        cmark_node_get_url(node);
+        cmark_node_get_title(node);
+    }
+}
+
 // Plain text of a node's inline content, as a heading anchor or image alt text.
 QString textContent(cmark_node *node)
 {
@@ -233,7 +249,8 @@ private:
         return result;
     }
 
-    // One walk in document order, before any node is changed.
+    // One walk in document order, before any node is changed. It also makes
+    // every node own its strings, as the later passes move nodes around.
     void collect()
     {
         int quoteDepth = 0;
@@ -243,6 +260,8 @@ private:
              event = cmark_iter_next(iter)) {
             cmark_node *node = cmark_iter_get_node(iter);
             const cmark_node_type type = cmark_node_get_type(node);
+            if (event == CMARK_EVENT_ENTER)
+                ownStrings(node);
             if (type == CMARK_NODE_BLOCK_QUOTE || type == CMARK_NODE_LIST) {
                 const bool entering = event == CMARK_EVENT_ENTER;
                 nesting += entering ? 1 : -1;

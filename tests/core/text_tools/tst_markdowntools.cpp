@@ -15,6 +15,8 @@ private slots:
     void html();
     void previewHtml_data();
     void previewHtml();
+    void headingsWithInlineHtml_data();
+    void headingsWithInlineHtml();
     void rawHtmlIsDefused();
     void empty();
     void deepNestingRenders();
@@ -129,6 +131,44 @@ void TestMarkdownTools::previewHtml()
     const QString html = MarkdownTools::toHtml(markdown, MarkdownTools::Flavor::preview);
     QVERIFY2(html.contains(contains), qPrintable(html));
     QVERIFY2(!html.contains(absent), qPrintable(html));
+}
+
+// Inline HTML in a heading used to point into the heading's freed source
+// buffer once its content moved into the anchored tags: the heading was cut
+// and the rest of the document lost (a use-after-free under a sanitizer).
+void TestMarkdownTools::headingsWithInlineHtml_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("html");
+
+    QTest::newRow("atx heading, then a paragraph")
+        << "# Hello <b>world</b>\n\nSome text.\n"
+        << "<h1 id=\"hello-world\">Hello <b>world</b></h1>\n<p>Some text.</p>\n";
+    QTest::newRow("setext heading") << "Hello <i>x</i>\n===\n"
+                                    << "<h1 id=\"hello-x\">Hello <i>x</i></h1>\n";
+    QTest::newRow("entity and span") << "## a &amp; <span>b</span>\n"
+                                     << "<h2 id=\"a--b\">a &amp; <span>b</span></h2>\n";
+    QTest::newRow("html inside a link") << "# [<b>x</b>](u \"t\")\n"
+                                        << "<h1 id=\"x\"><a href=\"u\" title=\"t\"><b>x</b></a></h1>\n";
+    QTest::newRow("in a quote") << "> # In <b>quote</b>\n"
+                                << "<blockquote>\n<h1 id=\"in-quote\">In <b>quote</b></h1>\n</blockquote>\n";
+    QTest::newRow("in an alert") << "> [!NOTE]\n> # T <b>x</b>\n"
+                                 << "<div class=\"markdown-alert markdown-alert-note\">\n"
+                                    "<p class=\"markdown-alert-title\">Note</p>\n"
+                                    "<h1 id=\"t-x\">T <b>x</b></h1>\n</div>\n";
+    QTest::newRow("in a list item") << "* # item <b>h</b>\n"
+                                    << "<ul>\n<li>\n<h1 id=\"item-h\">item <b>h</b></h1>\n</li>\n</ul>\n";
+}
+
+void TestMarkdownTools::headingsWithInlineHtml()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QString, html);
+    QCOMPARE(MarkdownTools::toHtml(markdown), html);
+    // The preview moves the same nodes (and unwraps quotes besides).
+    const QString preview = MarkdownTools::toHtml(markdown, MarkdownTools::Flavor::preview);
+    QVERIFY2(preview.contains(html.mid(html.indexOf("<h"), html.indexOf("</h") + 5 - html.indexOf("<h"))),
+             qPrintable(preview));
 }
 
 void TestMarkdownTools::rawHtmlIsDefused()
