@@ -5,8 +5,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 namespace dexaro::cli {
 namespace {
@@ -17,9 +21,26 @@ QList<CliCommand> &commandList()
     return commands;
 }
 
-void writeRaw(FILE *stream, const QByteArray &bytes)
+[[noreturn]] void throwWriteError(int error)
 {
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    throw ToolException(QStringLiteral("write error: ") + QString::fromLocal8Bit(std::strerror(error)));
+}
+
+void writeOutput(const QByteArray &bytes)
+{
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()))
+        throwWriteError(errno ? errno : EIO);
+}
+
+// Devices, pipes and sockets are written in place: renaming a temporary
+// file over them would replace them with a regular file.
+bool replaceAtomically(const QString &path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path.toStdString(), error);
+    return status.type() == std::filesystem::file_type::not_found ||
+           status.type() == std::filesystem::file_type::regular;
 }
 
 } // namespace
@@ -82,23 +103,55 @@ QString CliContext::readText(const QString &file)
 
 void CliContext::writeOut(const QString &text)
 {
-    writeRaw(stdout, text.toUtf8());
+    writeOutput(text.toUtf8());
 }
 
 void CliContext::writeLine(const QString &text)
 {
-    writeRaw(stdout, text.toUtf8() + '\n');
+    writeOutput(text.toUtf8() + '\n');
 }
 
 void CliContext::writeBytes(const QByteArray &bytes)
 {
-    writeRaw(stdout, bytes);
+    writeOutput(bytes);
+}
+
+void CliContext::finishOutput()
+{
+    // Buffered bytes may only fail now; closing reports what the flush could not.
+    errno = 0;
+    const bool failedBefore = std::ferror(stdout) != 0;
+    if (std::fflush(stdout) != 0 || failedBefore) {
+        const int error = errno ? errno : EIO;
+        std::fclose(stdout);
+        throwWriteError(error);
+    }
+    if (std::fclose(stdout) != 0)
+        throwWriteError(errno ? errno : EIO);
 }
 
 void CliContext::writeError(const QString &line)
 {
-    writeRaw(stderr, line.toUtf8() + '\n');
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr); // nowhere left to report a failure
     std::fflush(stderr);
+}
+
+void CliContext::writeFile(const QString &path, const QByteArray &bytes)
+{
+    auto fail = [&path](const QString &reason) {
+        throw ToolException(QStringLiteral("Could not write %1: %2").arg(path, reason));
+    };
+    if (replaceAtomically(path)) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            fail(file.errorString());
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size())
+        fail(file.errorString());
+    file.close();
 }
 
 CliRegistration::CliRegistration(CliCommand command)

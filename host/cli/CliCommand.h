@@ -36,10 +36,21 @@ public:
     // The same, decoded as UTF-8 (invalid sequences become U+FFFD).
     static QString readText(const QString &file);
 
+    // Standard output. A failed write throws ToolException "write error: "
+    // and the system's reason, so a full disk is never reported as success.
     static void writeOut(const QString &text);  // UTF-8, no newline added
     static void writeLine(const QString &text); // UTF-8, newline added
     static void writeBytes(const QByteArray &bytes);
+    // Flushes and closes standard output, throwing as the writes do. Called
+    // once, after the command has written everything.
+    static void finishOutput();
     static void writeError(const QString &line); // one line on standard error
+
+    // Writes BYTES to the file PATH. A regular file or a new path is replaced
+    // atomically (temporary file, then rename); anything else, such as a
+    // device or a named pipe, is written in place and never replaced by a
+    // regular file. Throws ToolException "Could not write PATH: reason".
+    static void writeFile(const QString &path, const QByteArray &bytes);
 
 private:
     QString m_command;

@@ -30,15 +30,9 @@ QString overview()
     return text;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// Runs the command named by the first argument and returns its exit code.
+int dispatch(QStringList arguments)
 {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("dexaro-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
-
-    QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") ||
         arguments.first() == QLatin1String("-h") || arguments.first() == QLatin1String("help")) {
         CliContext::writeOut(overview());
@@ -51,20 +45,34 @@ int main(int argc, char *argv[])
 
     const QString name = arguments.takeFirst();
     for (const CliCommand &command : registeredCommands()) {
-        if (command.name != name)
-            continue;
-        CliContext context(name, arguments);
-        try {
-            const int code = command.run(context);
-            std::fflush(stdout);
-            return code;
-        } catch (...) {
-            std::fflush(stdout);
-            CliContext::writeError(errorMessage(std::current_exception()));
-            return 1;
+        if (command.name == name) {
+            CliContext context(name, arguments);
+            return command.run(context);
         }
     }
     CliContext::writeError(
         QStringLiteral("Unknown tool \"%1\". Run dexaro-cli --help for the list.").arg(name));
     return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("dexaro-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
+
+    bool outputClosed = false;
+    try {
+        const int code = dispatch(QCoreApplication::arguments().mid(1));
+        outputClosed = true;
+        CliContext::finishOutput();
+        return code;
+    } catch (...) {
+        if (!outputClosed)
+            std::fflush(stdout); // what was written before the failure, then the message
+        CliContext::writeError(errorMessage(std::current_exception()));
+        return 1;
+    }
 }
