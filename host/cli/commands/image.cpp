@@ -7,21 +7,18 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QSaveFile>
 
 namespace dexaro::cli {
 namespace {
 
-// Writes OUT atomically, or to standard output for "-".
+// Writes OUT, or standard output for "-".
 void writeOutput(const QString &path, const QByteArray &bytes)
 {
     if (path == QLatin1String("-")) {
         CliContext::writeBytes(bytes);
         return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ToolException(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
+    CliContext::writeFile(path, bytes);
 }
 
 QString singleFile(const QCommandLineParser &parser, int expected, const QString &usage)

@@ -8,7 +8,6 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QSaveFile>
 
 namespace dexaro::cli {
 namespace {
@@ -93,9 +92,7 @@ int run(CliContext &context)
         CliContext::writeBytes(png);
         return 0;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-        throw ToolException(QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
+    CliContext::writeFile(path, png);
     return 0;
 }
 

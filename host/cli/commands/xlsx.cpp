@@ -5,7 +5,6 @@
 #include "core/xlsx/XlsxWriter.h"
 
 #include <QCommandLineParser>
-#include <QSaveFile>
 
 namespace dexaro::cli {
 namespace {
@@ -29,10 +28,7 @@ int run(CliContext &context)
         throw ToolException(QStringLiteral("Give at most one input file."));
 
     const QByteArray workbook = XlsxWriter::xlsx(CliContext::readText(parser.positionalArguments().value(0)));
-    QSaveFile file(parser.value(output));
-    if (!file.open(QIODevice::WriteOnly) || file.write(workbook) != workbook.size() || !file.commit())
-        throw ToolException(
-            QStringLiteral("Could not write %1: %2").arg(parser.value(output), file.errorString()));
+    CliContext::writeFile(parser.value(output), workbook);
     return 0;
 }
 
