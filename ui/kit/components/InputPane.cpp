@@ -111,9 +111,12 @@ void InputPane::openFile()
 {
     QPointer<InputPane> self(this);
     try {
-        const std::optional<QString> text = files::pickTextFile(this);
-        if (text && self)
-            m_controller->setText(*text);
+        const std::optional<DecodedText> file = files::pickTextFile(this);
+        if (!file || !self)
+            return;
+        m_controller->setText(file->text);
+        if (file->replacedBytes > 0)
+            showError(this, replacedBytesMessage(file->replacedBytes));
     } catch (...) {
         if (self)
             showError(this,

@@ -60,13 +60,12 @@ std::optional<PickedFile> pickFile(QWidget *parent)
     return pick(parent, QString());
 }
 
-std::optional<QString> pickTextFile(QWidget *parent)
+std::optional<DecodedText> pickTextFile(QWidget *parent)
 {
     const std::optional<PickedFile> file = pick(parent, QString());
     if (!file)
         return std::nullopt;
-    // Stateless: an incomplete sequence at the very end becomes U+FFFD too.
-    return QString::fromUtf8(file->bytes);
+    return decodeUtf8Text(file->bytes);
 }
 
 std::optional<PickedFile> pickImage(QWidget *parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/files/TextDecoding.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,8 +23,10 @@ struct PickedFile
 namespace files {
 
 std::optional<PickedFile> pickFile(QWidget *parent);
-// Invalid UTF-8 becomes U+FFFD; a binary file never fails to decode.
-std::optional<QString> pickTextFile(QWidget *parent);
+// Every byte as given (a byte order mark becomes U+FEFF, line ends stay);
+// invalid UTF-8 becomes U+FFFD and is counted, a binary file never fails
+// to decode.
+std::optional<DecodedText> pickTextFile(QWidget *parent);
 // The dialog shows image files only.
 std::optional<PickedFile> pickImage(QWidget *parent);
 
