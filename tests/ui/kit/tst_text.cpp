@@ -225,8 +225,10 @@ private slots:
         file.close();
         FakeServices services;
         services.openAnswer = path;
-        QCOMPARE(files::pickTextFile(nullptr).value_or(QString()),
-                 QStringLiteral("ok \uFFFD\uFFFD end \uFFFD"));
+        const std::optional<DecodedText> picked = files::pickTextFile(nullptr);
+        QVERIFY(picked);
+        QCOMPARE(picked->text, QStringLiteral("ok \uFFFD\uFFFD end \uFFFD"));
+        QCOMPARE(picked->replacedBytes, 3);
     }
 
     void pickingCancelledGivesNothing()
