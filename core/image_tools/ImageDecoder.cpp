@@ -1,7 +1,9 @@
 #include "core/image_tools/ImageDecoder.h"
 
 #include "core/errors/ToolException.h"
+#include "core/image_tools/DataCompleteness.h"
 #include "core/image_tools/ImageBudget.h"
+#include "core/image_tools/PngMetadataFilter.h"
 #include "core/image_tools/PsdReader.h"
 #include "core/image_tools/SourceFormat.h"
 #include "core/image_tools/StbReader.h"
@@ -76,9 +78,12 @@ QImage decodeWithQt(const QByteArray &bytes, const QByteArray &format)
 QImage decode(const QByteArray &bytes)
 {
     const SourceFormat format = sniffSourceFormat(bytes);
-    switch (format) {
-    case SourceFormat::none:
+    if (format == SourceFormat::none)
         throw ToolException(QStringLiteral("This file couldn't be read as an image."));
+    image_data::requireComplete(format, bytes);
+    switch (format) {
+    case SourceFormat::png:
+        return decodeWithQt(png_metadata::withoutOversizeMetadata(bytes), "png");
     case SourceFormat::psd:
         return psd::read(bytes);
     case SourceFormat::tga:

@@ -197,9 +197,17 @@ void requireCompleteData(const QByteArray &bytes, const Header &header)
     const qint64 rows = qint64(header.channels) * header.height;
     if (available < rows * 2)
         damaged();
+    // A PackBits packet of two bytes gives at most 128 bytes of a row, so a
+    // shorter row cannot fill the width: refused before any pixel is allocated.
+    const qint64 rowBytes = qint64(header.width) * (header.depth / 8);
+    const qint64 shortestRow = (rowBytes + 127) / 128 * 2;
     qint64 packed = 0;
-    for (qint64 row = 0; row < rows; ++row)
-        packed += qFromBigEndian<quint16>(bytes.constData() + header.dataOffset + row * 2);
+    for (qint64 row = 0; row < rows; ++row) {
+        const qint64 count = qFromBigEndian<quint16>(bytes.constData() + header.dataOffset + row * 2);
+        if (count < shortestRow)
+            damaged();
+        packed += count;
+    }
     if (available < rows * 2 + packed)
         damaged();
 }
