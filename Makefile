@@ -2,8 +2,15 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
+# Fuzzing harnesses (clang, libFuzzer + ASan/UBSan, core modules only).
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 20
+FUZZ_ONLY ?=
+# Unit tests of core/ and the CLI under ASan and UBSan.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_TESTS = $(basename $(notdir $(wildcard tests/core/*/tst_*.cpp tests/host/cli/tst_*.cpp)))
 
-.PHONY: all setup configure build run test bench format clean
+.PHONY: all setup configure build run test bench format clean fuzz fuzz-smoke test-sanitize
 
 all: build
 
@@ -27,6 +34,29 @@ test: build
 bench: configure
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
 	@echo "Benchmarks are in $(BUILD_DIR)/bench; see bench/README.md"
+
+$(FUZZ_DIR)/build.ninja:
+	CC=clang CXX=clang++ cmake -S tests/fuzz -B $(FUZZ_DIR) -G Ninja
+
+fuzz: setup $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# Every harness over its seed corpus, then FUZZ_SECONDS of mutation each;
+# any crash, sanitizer report, failed check, timeout or memory blow-up fails.
+fuzz-smoke: fuzz
+	bash tests/fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_ONLY)
+
+$(SANITIZE_DIR)/build.ninja:
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
+	  -DCMAKE_C_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer"
+
+test-sanitize: setup $(SANITIZE_DIR)/build.ninja
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target $(SANITIZE_TESTS)
+	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) \
+	  -R '^($(subst $(eval) ,|,$(strip $(SANITIZE_TESTS))))$$'
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config ccache clang-format
+  # fuzzing harnesses: clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
   # Qt 6 and image plug-ins (WebP, TIFF, ICO, TGA readers)
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-wayland
   # libraries used by the tools
