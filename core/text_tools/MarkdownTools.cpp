@@ -1,5 +1,6 @@
 #include "core/text_tools/MarkdownTools.h"
 
+#include "core/text_tools/BoundedAutolink.h"
 #include "core/text_tools/CssColor.h"
 #include "core/text_tools/EmojiShortcodes.h"
 
@@ -207,10 +208,12 @@ public:
     {
         cmark_gfm_core_extensions_ensure_registered();
         m_parser = cmark_parser_new(renderOptions);
-        for (const char *name : {"table", "strikethrough", "autolink", "tagfilter", "tasklist"}) {
+        for (const char *name : {"table", "strikethrough", "tagfilter", "tasklist"}) {
             if (cmark_syntax_extension *extension = cmark_find_syntax_extension(name))
                 cmark_parser_attach_syntax_extension(m_parser, extension);
         }
+        if (cmark_syntax_extension *autolink = boundedAutolinkExtension())
+            cmark_parser_attach_syntax_extension(m_parser, autolink);
         m_tasklist = cmark_find_syntax_extension("tasklist");
     }
 

@@ -17,6 +17,8 @@ private slots:
     void previewHtml();
     void headingsWithInlineHtml_data();
     void headingsWithInlineHtml();
+    void longParagraphsOfAddresses_data();
+    void longParagraphsOfAddresses();
     void rawHtmlIsDefused();
     void empty();
     void deepNestingRenders();
@@ -169,6 +171,41 @@ void TestMarkdownTools::headingsWithInlineHtml()
     const QString preview = MarkdownTools::toHtml(markdown, MarkdownTools::Flavor::preview);
     QVERIFY2(preview.contains(html.mid(html.indexOf("<h"), html.indexOf("</h") + 5 - html.indexOf("<h"))),
              qPrintable(preview));
+}
+
+// One long paragraph of e-mail addresses used to take about a kilobyte of
+// memory per input byte while linking them. Long text is now linked in
+// pieces; every address must still become exactly one link, whatever falls
+// at the edges of the pieces.
+void TestMarkdownTools::longParagraphsOfAddresses_data()
+{
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("comma") << ", ";
+    QTest::newRow("non-ascii between") << " é ";
+    QTest::newRow("no space") << ";";
+    QTest::newRow("mailto form") << " mailto:";
+}
+
+void TestMarkdownTools::longParagraphsOfAddresses()
+{
+    QFETCH(QString, separator);
+    QString markdown;
+    QString html = "<p>";
+    for (int i = 0; i < 3000; ++i) {
+        const QString address = QString("user%1@example.com").arg(i);
+        if (i > 0) {
+            markdown += separator;
+            if (separator != " mailto:")
+                html += QString(separator).toHtmlEscaped();
+            else
+                html += " ";
+        }
+        markdown += address;
+        html += QString("<a href=\"mailto:%1\">%2</a>")
+                    .arg(address, separator == " mailto:" && i > 0 ? "mailto:" + address : address);
+    }
+    html += "</p>\n";
+    QCOMPARE(MarkdownTools::toHtml(markdown), html);
 }
 
 void TestMarkdownTools::rawHtmlIsDefused()
