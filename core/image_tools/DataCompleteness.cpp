@@ -63,12 +63,14 @@ void checkBmp(const Bytes &bytes)
     if (width <= 0 || height == 0)
         damaged();
     height = qAbs(height);
+    if (bits > 64)
+        return; // no such BMP: the reader refuses it
     const bool rle = compression == 1 || compression == 2;
     if (!rle) {
         if (compression != 0 && compression != 3 && compression != 6)
             return; // embedded JPEG or PNG: their decoders report damage
         const qint64 stride = (width * bits + 31) / 32 * 4;
-        if (pixelOffset + stride * height > bytes.size())
+        if (stride > 0 && height > (bytes.size() - pixelOffset) / stride) // divided: no overflow
             damaged();
         return;
     }

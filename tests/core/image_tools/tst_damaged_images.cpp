@@ -149,6 +149,10 @@ void TestDamagedImages::refusedWithAMessage_data()
     QTest::newRow("bmp cut by a byte") << cut(bmp, 1) << damaged;
     QTest::newRow("bmp cut in half") << bmp.left(bmp.size() / 2) << damaged;
     QTest::newRow("bmp headers only") << bmp.left(60) << damaged;
+    QByteArray huge = bmp;
+    qToLittleEndian<qint32>(2000000000, huge.data() + 18);
+    qToLittleEndian<qint32>(-2000000000, huge.data() + 22);
+    QTest::newRow("bmp declaring 2e9 x 2e9, top-down") << huge << damaged;
     QTest::newRow("rle bmp without its end") << cut(rle8Bmp(64, 32), 6) << damaged;
     // The reader would leave the pixels no run sets as whatever memory held.
     QTest::newRow("rle bmp ending early")
