@@ -2,6 +2,8 @@
 
 #include "app/prefs/WorkerTask.h"
 
+#include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,31 @@ namespace {
 QString typeError(const QString &key, const char *expected)
 {
     return QStringLiteral("The value of %1 is not %2.").arg(key, QLatin1String(expected));
+}
+
+// The JSON object held by the file at `path`; an empty object when there is
+// no file. Anything else sets `problem` to why the file cannot be used.
+QJsonObject readObject(const QString &path, QString &problem)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    if (info.isDir()) {
+        problem = QStringLiteral("%1 is a folder").arg(path);
+        return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return {};
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        problem = QStringLiteral("%1 is not valid JSON: %2").arg(path, parseError.errorString());
+    else if (!document.isObject())
+        problem = QStringLiteral("%1 does not hold a JSON object").arg(path);
+    return document.object();
 }
 
 } // namespace
@@ -45,25 +72,36 @@ void PreferencesStore::open()
     QMutexLocker lock(&m_mutex);
     if (!m_opened) {
         m_opened = true;
-        QFile file(m_filePath);
-        if (file.exists()) {
-            if (!file.open(QIODevice::ReadOnly)) {
-                m_openError = QStringLiteral("Cannot read %1: %2").arg(m_filePath, file.errorString());
-            } else {
-                QJsonParseError parseError;
-                const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-                if (parseError.error != QJsonParseError::NoError)
-                    m_openError =
-                        QStringLiteral("%1 is not valid JSON: %2").arg(m_filePath, parseError.errorString());
-                else if (!document.isObject())
-                    m_openError = QStringLiteral("%1 does not hold a JSON object.").arg(m_filePath);
-                else
-                    m_values = document.object();
-            }
-        }
+        QString problem;
+        m_values = readObject(m_filePath, problem);
+        if (!problem.isEmpty())
+            moveAside(problem);
     }
     if (!m_openError.isEmpty())
         throw PreferencesError(m_openError);
+}
+
+void PreferencesStore::moveAside(const QString &problem)
+{
+    // The copy is kept for the user to recover by hand; a fresh file replaces it.
+    const QString stem = m_filePath + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString target = stem;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = stem + u'-' + QString::number(n);
+    if (QDir().rename(m_filePath, target)) {
+        m_damage = Damage{problem, target};
+        qWarning().noquote() << QStringLiteral("Preferences damaged (%1); moved to %2").arg(problem, target);
+    } else {
+        m_damage = Damage{problem, QString()};
+        m_openError = QStringLiteral("%1 (it could not be moved aside)").arg(problem);
+    }
+}
+
+std::optional<PreferencesStore::Damage> PreferencesStore::damage()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_damage;
 }
 
 QJsonValue PreferencesStore::value(const QString &key)

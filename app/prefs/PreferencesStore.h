@@ -26,9 +26,9 @@ public:
 // A typed key-value store kept in one JSON file: strings, booleans, doubles
 // and string lists. Reads come from memory; every change is applied to memory
 // at once and the whole file is then replaced atomically on a worker thread,
-// one write at a time, in order. A file that could not be read is never
-// written, so damaged preferences are left for the user to recover.
-// Safe to use from any thread.
+// one write at a time, in order. A damaged file (not a JSON object, or not a
+// file at all) is moved aside once at opening, never deleted, and the store
+// starts empty on a fresh file. Safe to use from any thread.
 class PreferencesStore
 {
 public:
@@ -43,9 +43,19 @@ public:
     const QString &filePath() const { return m_filePath; }
 
     // Reads the file once; later calls repeat the outcome. A missing file is an
-    // empty store. Throws PreferencesError when the file is unreadable or not a
-    // JSON object.
+    // empty store; a damaged one is renamed to
+    // preferences.json.damaged-<UTC time> and the store starts empty. Throws
+    // PreferencesError only when a damaged file cannot be moved aside.
     void open();
+
+    // What opening found wrong with the file, if anything.
+    struct Damage
+    {
+        QString problem;
+        // Where the damaged file now is; empty when it could not be moved.
+        QString keptAs;
+    };
+    std::optional<Damage> damage();
 
     // Nothing when the key is absent; PreferencesError when it holds another type.
     std::optional<QString> getString(const QString &key);
@@ -75,8 +85,11 @@ private:
 
     const QString m_filePath;
     QMutex m_mutex;
+    void moveAside(const QString &problem);
+
     bool m_opened = false;
     QString m_openError;
+    std::optional<Damage> m_damage;
     QJsonObject m_values;
     quint64 m_generation = 0;
     QThreadPool m_writer;

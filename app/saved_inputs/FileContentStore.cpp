@@ -3,6 +3,7 @@
 #include "app/prefs/WorkerTask.h"
 #include "core/errors/ToolException.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -162,6 +163,28 @@ std::optional<FieldMap> FileContentStore::readFile(const QString &path)
             fields.insert(it.key(), it->toString());
     }
     return fields;
+}
+
+QStringList FileContentStore::storedIds()
+{
+    QStringList ids;
+    const QStringList files =
+        QDir(m_folder).entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &file : files)
+        ids.append(file.chopped(5));
+    return ids;
+}
+
+void FileContentStore::removeLeftovers()
+{
+    QDir folder(m_folder);
+    const QStringList files = folder.entryList({QStringLiteral("*.json.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QString &file : files) {
+        QFile leftover(folder.filePath(file));
+        if (!leftover.remove())
+            qWarning().noquote() << QStringLiteral("Could not delete the leftover %1: %2")
+                                        .arg(leftover.fileName(), leftover.errorString());
+    }
 }
 
 QFuture<void> FileContentStore::write(const QString &id, const FieldMap &fields)

@@ -25,6 +25,11 @@ public:
     QFuture<std::optional<FieldMap>> read(const QString &id) override;
     QFuture<void> remove(const QString &id) override;
 
+    QStringList storedIds() override;
+    // Deletes every <id>.json.tmp: at start no write of ours is running, so
+    // each is the remains of a save that was killed part-way.
+    void removeLeftovers() override;
+
     qint64 maxLength() const override { return 256000000; }
     QString tooLargeMessage() const override;
 

@@ -4,6 +4,7 @@
 
 #include <QFuture>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -25,6 +26,12 @@ public:
     // The largest total text length that may be stored, and the message for more.
     virtual qint64 maxLength() const = 0;
     virtual QString tooLargeMessage() const = 0;
+
+    // Start-up housekeeping, blocking (run on a worker). The ids of every
+    // stored map, so maps an index lost can be found again; and the removal of
+    // what writes cut short left behind.
+    virtual QStringList storedIds() { return {}; }
+    virtual void removeLeftovers() {}
 };
 
 } // namespace dexaro

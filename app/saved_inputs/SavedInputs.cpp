@@ -4,6 +4,7 @@
 #include "app/prefs/WorkerTask.h"
 #include "app/saved_inputs/FileContentStore.h"
 #include "app/saved_inputs/MemoryContentStore.h"
+#include "app/saved_inputs/UnindexedContent.h"
 #include "core/errors/ToolException.h"
 
 #include <QDebug>
@@ -103,6 +104,7 @@ SavedInputs::Loaded SavedInputs::readStored(PreferencesStore *prefs,
 {
     if (!prefs || !content)
         return {};
+    content->removeLeftovers();
     try {
         prefs->open();
         QStringList keys;
@@ -126,6 +128,10 @@ SavedInputs::Loaded SavedInputs::readStored(PreferencesStore *prefs,
                     list.append(*input);
                 }
             }
+        }
+        for (Tool tool : recoverUnindexed(lists, *content)) {
+            if (!migrated.contains(tool))
+                migrated.append(tool);
         }
         for (Tool tool : migrated)
             prefs->setString(indexKey(tool), encodeList(lists.value(tool))).waitForFinished();

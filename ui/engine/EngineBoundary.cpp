@@ -11,6 +11,7 @@
 #include "app/settings/AppSettings.h"
 #include "core/errors/ToolException.h"
 #include "ui/engine/PluginServices.h"
+#include "ui/kit/components/MessageBar.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -76,6 +77,9 @@ struct DexaroViewController
 
 namespace {
 
+// Long enough to read a path.
+constexpr int noticeMs = 12000;
+
 void report(const char *what, const std::exception_ptr &error)
 {
     std::fprintf(stderr, "%s: %s\n", what, errorMessage(error).toLocal8Bit().constData());
@@ -134,6 +138,14 @@ DexaroViewControllerRef DexaroViewControllerCreate(int width, int height, Dexaro
             QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1;
         controller->window->resize(qRound(width / ratio), qRound(height / ratio));
         controller->view.window = controller->window.get();
+        if (!engine->models.notice.isEmpty()) {
+            // Once, when the loop runs and the window is up.
+            QPointer<DexaroApp> window = controller->window.get();
+            QTimer::singleShot(0, window, [window, notice = engine->models.notice] {
+                if (window)
+                    MessageBar::of(window)->showMessage(notice, noticeMs);
+            });
+        }
         controller->engine = engine; // owned from here on
         return controller.release();
     } catch (...) {

@@ -1,6 +1,8 @@
 #include "app/prefs/PreferencesStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,24 +89,82 @@ private slots:
         QCOMPARE(store.getString("absent"), std::nullopt);
     }
 
-    void damagedFileIsNeverOverwritten_data()
+    void damagedFileIsMovedAsideAndReplaced_data()
     {
         QTest::addColumn<QByteArray>("contents");
-        QTest::newRow("not json") << QByteArray("{\"settings.theme\": \"dark\",");
-        QTest::newRow("not an object") << QByteArray("[1, 2]");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("not json") << QByteArray("settings.theme = dark") << false;
+        QTest::newRow("truncated") << QByteArray("{\"settings.theme\": \"dark\",") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\xff", 11) << false;
+        QTest::newRow("an array") << QByteArray("[1, 2]") << false;
+        QTest::newRow("a folder in its place") << QByteArray() << true;
     }
-    void damagedFileIsNeverOverwritten()
+    void damagedFileIsMovedAsideAndReplaced()
     {
         QFETCH(QByteArray, contents);
+        QFETCH(bool, folder);
         const QString file = m_dir.filePath("preferences.json");
-        write(file, contents);
+        if (folder)
+            QVERIFY(QDir().mkpath(file + "/inside"));
+        else
+            write(file, contents);
+        PreferencesStore store(file);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Preferences damaged "));
+        store.open();
+        const auto damage = store.damage();
+        QVERIFY(damage);
+        QVERIFY(!damage->problem.isEmpty());
+        QVERIFY2(QFileInfo(damage->keptAs).fileName().startsWith("preferences.json.damaged-"),
+                 qPrintable(damage->keptAs));
+        // The damaged copy is kept as it was, and the store works on a fresh file.
+        if (folder)
+            QVERIFY(QFileInfo(damage->keptAs + "/inside").isDir());
+        else
+            QCOMPARE(read(damage->keptAs), contents);
+        QCOMPARE(store.getString("settings.theme"), std::nullopt);
+        store.setString("settings.theme", "light").waitForFinished();
+        QCOMPARE(PreferencesStore(file).getString("settings.theme"), QString("light"));
+        QVERIFY(!PreferencesStore(file).damage());
+        if (!folder)
+            QCOMPARE(read(damage->keptAs), contents);
+        QDir(damage->keptAs).removeRecursively();
+        QFile::remove(damage->keptAs);
+    }
+
+    void secondDamagedCopyDoesNotReplaceTheFirst()
+    {
+        const QString file = m_dir.filePath("preferences.json");
+        QStringList kept;
+        for (const QByteArray &contents : {QByteArray("first"), QByteArray("second")}) {
+            write(file, contents);
+            PreferencesStore store(file);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Preferences damaged "));
+            store.open();
+            kept.append(store.damage()->keptAs);
+        }
+        QVERIFY(kept.at(0) != kept.at(1));
+        QCOMPARE(read(kept.at(0)), "first");
+        QCOMPARE(read(kept.at(1)), "second");
+    }
+
+    void damagedFileThatCannotBeMovedIsNeverOverwritten()
+    {
+        const QString folder = m_dir.filePath("locked");
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + "/preferences.json";
+        write(file, "[1]");
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo(folder).isWritable())
+            QSKIP("Running with rights that ignore folder permissions.");
         PreferencesStore store(file);
         QVERIFY_THROWS_EXCEPTION(PreferencesError, store.open());
-        QVERIFY_THROWS_EXCEPTION(PreferencesError, store.getString("settings.theme"));
-        QFuture<void> write = store.setString("settings.theme", "light");
-        QVERIFY_THROWS_EXCEPTION(PreferencesError, write.waitForFinished());
+        QVERIFY(store.damage() && store.damage()->keptAs.isEmpty());
+        QFuture<void> change = store.setString("settings.theme", "light");
+        QVERIFY_THROWS_EXCEPTION(PreferencesError, change.waitForFinished());
         store.waitForWrites();
-        QCOMPARE(read(file), contents);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(read(file), "[1]");
     }
 
     void getAllAndClearStayWithinTheAllowList()

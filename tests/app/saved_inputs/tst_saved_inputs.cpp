@@ -377,20 +377,94 @@ private slots:
         QCOMPARE(loadFromDisk()->forTool(Tool::regex), list);
     }
 
-    void unreadablePreferencesGiveAnEmptyMemoryStore()
+    void damagedPreferencesFindSavedInputsAgain()
     {
+        SavedInputs saved(m_files, {}, m_prefs.get());
+        {
+            QFuture<void> done = saved.save(Tool::jsonFormatter, "older", {{"input", "{\"a\": 1}"}});
+            QTRY_VERIFY(done.isFinished());
+        }
+        QTest::qWait(2);
+        {
+            QFuture<void> done = saved.save(Tool::jsonFormatter, "newer", {{"input", "[1,\n 2]"}});
+            QTRY_VERIFY(done.isFinished());
+        }
+        {
+            QFuture<void> done = saved.save(Tool::sql, "query", {{"input", "select 1"}});
+            QTRY_VERIFY(done.isFinished());
+        }
+        const QList<SavedInput> before = saved.forTool(Tool::jsonFormatter);
+        m_prefs->waitForWrites();
         {
             QFile file(m_dir->filePath("preferences.json"));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("{ damaged");
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("{\"saved.sql\": \"[{\\\"id\\\"");
         }
-        m_prefs = std::make_unique<PreferencesStore>(m_dir->filePath("preferences.json"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Saved inputs unavailable: "));
-        const SavedInputs::Loaded loaded = SavedInputs::readStored(m_prefs.get(), m_files);
-        QCOMPARE(loaded.prefs, nullptr);
-        QVERIFY(loaded.lists.isEmpty());
-        SavedInputs saved(loaded.content, loaded.lists, loaded.prefs);
-        QCOMPARE(saved.content().maxLength(), 1073741824);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Preferences damaged "));
+        auto again = loadFromDisk();
+        QCOMPARE(again->prefs(), m_prefs.get());
+        QVERIFY(m_prefs->damage());
+
+        // Found again: same ids and texts, newest first, under recovered names.
+        const QList<SavedInput> list = again->forTool(Tool::jsonFormatter);
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list.at(0).id, before.at(0).id);
+        QCOMPARE(list.at(1).id, before.at(1).id);
+        QVERIFY(list.at(0).name.startsWith("Recovered "));
+        QVERIFY(list.at(0).name != list.at(1).name);
+        QCOMPARE(list.at(0).preview, "[1, 2]");
+        QCOMPARE(list.at(0).length, 7);
+        QVERIFY(qAbs(list.at(0).savedAt.msecsTo(before.at(0).savedAt)) < 1000);
+        QFuture<FieldMap> read = again->read(list.at(1));
+        QTRY_VERIFY(read.isFinished());
+        QCOMPARE(read.result(), FieldMap({{"input", "{\"a\": 1}"}}));
+        QCOMPARE(again->forTool(Tool::sql).size(), 1);
+
+        // The rebuilt index is on disk, and saving goes on normally.
+        {
+            QFuture<void> done = again->save(Tool::sql, "another", {{"input", "select 2"}});
+            QTRY_VERIFY(done.isFinished());
+        }
+        QCOMPARE(loadFromDisk()->forTool(Tool::sql).size(), 2);
+        QCOMPARE(loadFromDisk()->forTool(Tool::jsonFormatter), list);
+    }
+
+    void onlyUsableUnindexedFilesAreRecovered()
+    {
+        QVERIFY(QDir().mkpath(folder()));
+        const auto put = [this](const QString &name, const QByteArray &bytes) {
+            QFile file(folder() + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        put("cron-1700000000000000-abc.json", R"({"expression":"0 * * * *"})");
+        put("cron-1700000000000000-abd.json", R"({"expression":"5 * * * *"})");
+        put("notATool-1700000000000000-x.json", R"({"input":"kept"})");
+        put("jwt-1700000000000000-bad.json", "{ not json");
+        put("sql-1700000000000000-arr.json", "[1]");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Could not recover saved content jwt-"));
+        auto saved = loadFromDisk();
+        const QList<SavedInput> cron = saved->forTool(Tool::cron);
+        QCOMPARE(cron.size(), 2);
+        QCOMPARE(cron.at(0).savedAt, QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC));
+        QVERIFY(cron.at(1).name.endsWith(" (2)"));
+        QVERIFY(saved->forTool(Tool::jwt).isEmpty());
+        QVERIFY(saved->forTool(Tool::sql).isEmpty());
+        // What cannot be recovered stays on disk untouched.
+        QCOMPARE(contentFiles().size(), 5);
+    }
+
+    void leftoversOfCutSavesAreRemovedAtStart()
+    {
+        QVERIFY(QDir().mkpath(folder()));
+        for (const char *name : {"sql-1-a.json.tmp", "json-2-b.json.tmp", "sql-3-c.json"}) {
+            QFile file(folder() + "/" + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(R"({"input":"x"})");
+        }
+        auto saved = loadFromDisk();
+        QCOMPARE(contentFiles(), QStringList({"sql-3-c.json"}));
+        QCOMPARE(saved->forTool(Tool::sql).size(), 1);
     }
 };
 

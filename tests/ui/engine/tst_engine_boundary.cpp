@@ -4,9 +4,13 @@
 
 #include "app/main/DexaroApp.h"
 #include "ui/engine/PluginServices.h"
+#include "ui/kit/components/MessageBar.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
@@ -75,6 +79,44 @@ private slots:
         QPointer<QWidget> guard = window;
         DexaroViewControllerDestroy(controller);
         QVERIFY(guard.isNull());
+    }
+
+    void damagedPreferencesAreMovedAsideAndTheUserIsTold()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + "/preferences.json";
+        for (const QString &old : QDir(folder).entryList({"preferences.json.damaged-*"}))
+            QFile::remove(folder + "/" + old);
+        {
+            QFile damaged(file);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write("{\"settings.theme\": \"da");
+        }
+        const DexaroEngineProperties properties{"", "", "", 0, nullptr};
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Preferences damaged "));
+        DexaroEngineRef engine = DexaroEngineCreate(&properties);
+        QVERIFY(engine);
+        DexaroViewControllerRef controller = DexaroViewControllerCreate(800, 600, engine);
+        QVERIFY(controller);
+        DexaroViewShow(DexaroViewControllerGetView(controller));
+        QWidget *window = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *app = qobject_cast<dexaro::DexaroApp *>(top))
+                window = app;
+        }
+        QVERIFY(window);
+        const auto barOf = [window] { return window->findChild<dexaro::MessageBar *>("messageBar"); };
+        QTRY_VERIFY(barOf() && barOf()->isVisible());
+        dexaro::MessageBar *bar = barOf();
+        QVERIFY2(bar->message().contains("preferences.json.damaged-"), qPrintable(bar->message()));
+        const QStringList kept = QDir(folder).entryList({"preferences.json.damaged-*"});
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(bar->message().contains(kept.first()));
+        DexaroViewControllerDestroy(controller);
+        // The damaged copy stays; the next change writes a fresh file.
+        QVERIFY(QFile::exists(folder + "/" + kept.first()));
+        QFile::remove(folder + "/" + kept.first());
     }
 
     void refusesAViewWithoutEngineOrSize()
