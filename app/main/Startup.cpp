@@ -32,6 +32,7 @@ LoadedModels loadModels(PreferencesStore *prefs)
     models.settings = std::make_unique<AppSettings>(s.values, s.prefs);
     models.menu = std::make_unique<MenuSettings>(m.order, m.hidden, m.prefs);
     models.saved = std::make_unique<SavedInputs>(i.content, i.lists, i.prefs);
+    models.settings->repairAtNextWrite(s.malformed);
     if (prefs) {
         if (const auto damage = prefs->damage())
             models.notice = damagedPreferencesNotice(damage->keptAs);

@@ -76,17 +76,33 @@ MenuSettings::Loaded MenuSettings::readStored(PreferencesStore *prefs)
         return {};
     try {
         prefs->open();
-        QFuture<void> clearObsolete =
-            prefs->clear({QStringLiteral("menu.pinned"), QStringLiteral("menu.recent")});
-        Loaded loaded = decode(prefs->getStringList(orderKey), prefs->getStringList(hiddenKey));
-        clearObsolete.waitForFinished();
-        loaded.prefs = prefs;
-        return loaded;
     } catch (...) {
         qWarning().noquote() << QStringLiteral("Menu settings unavailable: ") +
                                     errorMessage(std::current_exception());
         return {};
     }
+    QFuture<void> clearObsolete =
+        prefs->clear({QStringLiteral("menu.pinned"), QStringLiteral("menu.recent")});
+    // A malformed list falls back to its own default; the next save writes
+    // both keys whole, so the file heals then.
+    const auto readList = [prefs](const QString &key) -> std::optional<QStringList> {
+        try {
+            return prefs->getStringList(key);
+        } catch (...) {
+            qWarning().noquote() << QStringLiteral("Menu setting reset to its default: ") +
+                                        errorMessage(std::current_exception());
+            return std::nullopt;
+        }
+    };
+    Loaded loaded = decode(readList(orderKey), readList(hiddenKey));
+    try {
+        clearObsolete.waitForFinished();
+    } catch (...) {
+        qWarning().noquote() << QStringLiteral("Could not save menu settings: ") +
+                                    errorMessage(std::current_exception());
+    }
+    loaded.prefs = prefs;
+    return loaded;
 }
 
 QFuture<MenuSettings::Loaded> MenuSettings::load(PreferencesStore *prefs)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace dexaro {
 namespace {
@@ -51,19 +52,38 @@ AppSettings::Loaded AppSettings::readStored(PreferencesStore *prefs)
         return {};
     try {
         prefs->open();
-        Values values;
-        values.themeMode = themeFromName(prefs->getString(themeKey));
-        values.fontSize = prefs->getDouble(fontSizeKey).value_or(defaultFontSize);
-        values.lineNumbers = prefs->getBool(lineNumbersKey).value_or(true);
-        values.reduceTransparency = prefs->getBool(reduceTransparencyKey).value_or(false);
-        values.sidebarCollapsed = prefs->getBool(sidebarCollapsedKey).value_or(false);
-        values.splits = decodeSplits(prefs->getString(splitsKey));
-        return {values, prefs};
     } catch (...) {
         qWarning().noquote() << QStringLiteral("App settings unavailable: ") +
                                     errorMessage(std::current_exception());
         return {};
     }
+    // Each key on its own: one malformed value falls back to its own default.
+    Loaded loaded;
+    loaded.prefs = prefs;
+    const auto read = [&](const QString &key, auto getter) -> decltype((prefs->*getter)(key)) {
+        try {
+            return (prefs->*getter)(key);
+        } catch (...) {
+            qWarning().noquote() << QStringLiteral("App setting reset to its default: ") +
+                                        errorMessage(std::current_exception());
+            loaded.malformed.append(key);
+            return std::nullopt;
+        }
+    };
+    Values &values = loaded.values;
+    const std::optional<QString> theme = read(themeKey, &PreferencesStore::getString);
+    values.themeMode = themeFromName(theme);
+    if (theme && themeName(values.themeMode) != *theme)
+        loaded.malformed.append(themeKey);
+    values.fontSize = read(fontSizeKey, &PreferencesStore::getDouble).value_or(defaultFontSize);
+    values.lineNumbers = read(lineNumbersKey, &PreferencesStore::getBool).value_or(true);
+    values.reduceTransparency = read(reduceTransparencyKey, &PreferencesStore::getBool).value_or(false);
+    values.sidebarCollapsed = read(sidebarCollapsedKey, &PreferencesStore::getBool).value_or(false);
+    const std::optional<QString> splits = read(splitsKey, &PreferencesStore::getString);
+    values.splits = decodeSplits(splits);
+    if (splits && !QJsonDocument::fromJson(splits->toUtf8()).isObject())
+        loaded.malformed.append(splitsKey);
+    return loaded;
 }
 
 QFuture<AppSettings::Loaded> AppSettings::load(PreferencesStore *prefs)
@@ -233,26 +253,31 @@ void AppSettings::persist(const QString &key)
 {
     if (!m_prefs)
         return;
-    QFuture<void> write;
-    if (key == themeKey) {
-        write = m_prefs->setString(key, themeName(m_values.themeMode));
-    } else if (key == fontSizeKey) {
-        write = m_prefs->setDouble(key, m_values.fontSize);
-    } else if (key == lineNumbersKey) {
-        write = m_prefs->setBool(key, m_values.lineNumbers);
-    } else if (key == reduceTransparencyKey) {
-        write = m_prefs->setBool(key, m_values.reduceTransparency);
-    } else if (key == sidebarCollapsedKey) {
-        write = m_prefs->setBool(key, m_values.sidebarCollapsed);
-    } else {
-        // The whole map, so concurrent writes never lose an entry.
-        QJsonObject object;
-        for (auto it = m_values.splits.cbegin(); it != m_values.splits.cend(); ++it)
-            object.insert(it.key(), it.value());
-        write = m_prefs->setString(splitsKey,
-                                   QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    logFailure(write(key), QStringLiteral("Could not save app settings: "));
+    for (const QString &repair : std::exchange(m_repairs, {})) {
+        if (repair != key)
+            logFailure(write(repair), QStringLiteral("Could not save app settings: "));
     }
-    logFailure(write, QStringLiteral("Could not save app settings: "));
+}
+
+QFuture<void> AppSettings::write(const QString &key)
+{
+    if (key == themeKey)
+        return m_prefs->setString(key, themeName(m_values.themeMode));
+    if (key == fontSizeKey)
+        return m_prefs->setDouble(key, m_values.fontSize);
+    if (key == lineNumbersKey)
+        return m_prefs->setBool(key, m_values.lineNumbers);
+    if (key == reduceTransparencyKey)
+        return m_prefs->setBool(key, m_values.reduceTransparency);
+    if (key == sidebarCollapsedKey)
+        return m_prefs->setBool(key, m_values.sidebarCollapsed);
+    // The whole map, so concurrent writes never lose an entry.
+    QJsonObject object;
+    for (auto it = m_values.splits.cbegin(); it != m_values.splits.cend(); ++it)
+        object.insert(it.key(), it.value());
+    return m_prefs->setString(splitsKey,
+                              QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }
 
 } // namespace dexaro

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -39,15 +40,18 @@ public:
 
     explicit AppSettings(Values values = {}, PreferencesStore *prefs = nullptr, QObject *parent = nullptr);
 
-    // What load() found: the values, and the store to keep writing to (none
-    // when the stored settings could not be read).
+    // What load() found: the values, the store to keep writing to (none when
+    // the preferences could not be opened) and the keys whose stored value was
+    // malformed and fell back to its default.
     struct Loaded
     {
         Values values;
         PreferencesStore *prefs = nullptr;
+        QStringList malformed;
     };
-    // Reads every key from `prefs`. Never fails: on any error it logs one line
-    // and gives the defaults without a store. Safe on a worker thread.
+    // Reads every key from `prefs`. Never fails: a malformed value gives that
+    // key's default (one log line each); a store that cannot be opened gives
+    // the defaults without a store. Safe on a worker thread.
     static Loaded readStored(PreferencesStore *prefs);
     static QFuture<Loaded> load(PreferencesStore *prefs);
 
@@ -66,6 +70,10 @@ public:
     bool sidebarCollapsed() const { return m_values.sidebarCollapsed; }
     const QMap<QString, double> &splits() const { return m_values.splits; }
     PreferencesStore *prefs() const { return m_prefs; }
+
+    // Keys whose stored value was malformed: the next write of any setting
+    // also writes their current values, so the file heals.
+    void repairAtNextWrite(const QStringList &keys) { m_repairs = keys; }
 
     void setThemeMode(ThemeMode mode);
     void setFontSize(double size);
@@ -93,8 +101,10 @@ signals:
 
 private:
     void persist(const QString &key);
+    QFuture<void> write(const QString &key);
 
     Values m_values;
+    QStringList m_repairs;
     PreferencesStore *m_prefs = nullptr;
 };
 

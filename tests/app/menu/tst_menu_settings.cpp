@@ -130,18 +130,41 @@ private slots:
         QCOMPARE(menu.hidden(), QList<Tool>({Tool::lorem, Tool::uuid}));
     }
 
-    void unreadableMenuRunsOnDefaults()
+    void malformedListResetsOnlyItsKey_data()
     {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("orderKept");
+        QTest::addColumn<bool>("hiddenKept");
+        QTest::newRow("order as text")
+            << QByteArray(R"({"menu.order":"sql","menu.hidden":["uuid"]})") << false << true;
+        QTest::newRow("hidden holds numbers")
+            << QByteArray(R"({"menu.order":["sql"],"menu.hidden":[1,2]})") << true << false;
+        QTest::newRow("hidden as an object")
+            << QByteArray(R"({"menu.order":["sql"],"menu.hidden":{"uuid":true}})") << true << false;
+    }
+    void malformedListResetsOnlyItsKey()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, orderKept);
+        QFETCH(bool, hiddenKept);
         {
             QFile file(path());
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(R"({"menu.order": "sql"})");
+            file.write(json);
         }
         PreferencesStore store(path());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Menu settings unavailable: "));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Menu setting reset to its default: "));
         const auto loaded = MenuSettings::load(&store).result();
-        QCOMPARE(loaded.prefs, nullptr);
-        QVERIFY(MenuSettings(loaded.order, loaded.hidden).isDefault());
+        QCOMPARE(loaded.prefs, &store);
+        MenuSettings menu(loaded.order, loaded.hidden, loaded.prefs);
+        QCOMPARE(menu.order().first() == Tool::sql, orderKept);
+        QCOMPARE(menu.isHidden(Tool::uuid), hiddenKept);
+        // The next change writes both lists whole, so the bad one heals.
+        menu.setHidden(Tool::lorem, true);
+        store.waitForWrites();
+        PreferencesStore again(path());
+        QCOMPARE(again.getStringList("menu.order")->size(), 24);
+        QVERIFY(again.getStringList("menu.hidden")->contains("lorem"));
     }
 };
 

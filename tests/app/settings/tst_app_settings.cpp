@@ -115,28 +115,80 @@ private slots:
         QVERIFY(AppSettings::decodeSplits(std::nullopt).isEmpty());
     }
 
-    void unreadableSettingsRunOnDefaultsAndAreNotWritten_data()
+    void malformedValueResetsOnlyItsKey_data()
     {
-        QTest::addColumn<QByteArray>("contents");
-        QTest::newRow("font size as text")
-            << QByteArray(R"({"settings.fontSize":"16","settings.theme":"dark"})");
-        QTest::newRow("damaged file") << QByteArray(R"({"settings.theme":"dark")");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QJsonValue>("rewritten");
+        QTest::newRow("font size as text") << "settings.fontSize" << QByteArray(R"("14")") << QJsonValue(13);
+        QTest::newRow("theme as a number") << "settings.theme" << QByteArray("5") << QJsonValue("system");
+        QTest::newRow("unknown theme name")
+            << "settings.theme" << QByteArray(R"("Dark")") << QJsonValue("system");
+        QTest::newRow("splits as an object")
+            << "settings.splits" << QByteArray(R"({"sql": 0.4})") << QJsonValue("{}");
+        QTest::newRow("splits not json") << "settings.splits" << QByteArray("\"{sql\"") << QJsonValue("{}");
+        QTest::newRow("line numbers as text")
+            << "settings.lineNumbers" << QByteArray(R"("no")") << QJsonValue(true);
+        QTest::newRow("collapsed as null")
+            << "settings.sidebarCollapsed" << QByteArray("null") << QJsonValue(false);
     }
-    void unreadableSettingsRunOnDefaultsAndAreNotWritten()
+    void malformedValueResetsOnlyItsKey()
     {
-        QFETCH(QByteArray, contents);
-        writeFile(contents);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, stored);
+        QFETCH(QJsonValue, rewritten);
+        // Every other key holds a non-default value that must survive.
+        QJsonObject good{{"settings.theme", "dark"},          {"settings.fontSize", 16},
+                         {"settings.lineNumbers", false},     {"settings.reduceTransparency", true},
+                         {"settings.sidebarCollapsed", true}, {"settings.splits", R"({"jsonDiff":0.3})"}};
+        good.remove(key);
+        QByteArray json = QJsonDocument(good).toJson(QJsonDocument::Compact);
+        json.chop(1);
+        json += ",\"" + key.toUtf8() + "\":" + stored + "}";
+        writeFile(json);
+
         PreferencesStore store(path());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^App settings unavailable: "));
+        // A value of the wrong type is logged; a string of no known meaning is not.
+        const bool wrongType =
+            !(stored.startsWith(char(0x22)) && (key == "settings.theme" || key == "settings.splits"));
+        if (wrongType)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^App setting reset to its default: "));
         const AppSettings::Loaded loaded = AppSettings::load(&store).result();
-        QCOMPARE(loaded.prefs, nullptr);
+        QCOMPARE(loaded.prefs, &store);
+        QCOMPARE(loaded.malformed, QStringList{key});
+        AppSettings settings(loaded.values, loaded.prefs);
+        settings.repairAtNextWrite(loaded.malformed);
+        if (key != "settings.theme")
+            QCOMPARE(settings.themeMode(), ThemeMode::dark);
+        if (key != "settings.fontSize")
+            QCOMPARE(settings.fontSize(), 16.0);
+        if (key != "settings.splits")
+            QCOMPARE(settings.split("jsonDiff"), 0.3);
+        QCOMPARE(settings.reduceTransparency(), true);
+
+        // Writes go on, and the next one also puts the bad key right.
+        settings.setReduceTransparency(false);
+        store.waitForWrites();
+        const QJsonObject onDisk = QJsonDocument::fromJson(fileBytes()).object();
+        QCOMPARE(onDisk.value("settings.reduceTransparency"), QJsonValue(false));
+        QCOMPARE(onDisk.value(key), rewritten);
+    }
+
+    void damagedFileGivesDefaultsThatAreSaved()
+    {
+        writeFile(R"({"settings.theme":"dark")");
+        PreferencesStore store(path());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Preferences damaged "));
+        const AppSettings::Loaded loaded = AppSettings::load(&store).result();
+        QCOMPARE(loaded.prefs, &store);
         AppSettings settings(loaded.values, loaded.prefs);
         QCOMPARE(settings.themeMode(), ThemeMode::system);
         settings.setFontSize(20);
-        settings.setSplit("sql", 0.4);
-        QCOMPARE(settings.fontSize(), 20.0);
         store.waitForWrites();
-        QCOMPARE(fileBytes(), contents);
+        QCOMPARE(PreferencesStore(path()).getDouble("settings.fontSize"), 20.0);
+        QFile kept(store.damage()->keptAs);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), R"({"settings.theme":"dark")");
     }
 
     void changesArePersistedAndReloaded()
