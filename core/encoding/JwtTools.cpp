@@ -5,7 +5,6 @@
 #include "core/json/JsonTools.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace dexaro {
 
@@ -37,8 +36,10 @@ std::optional<QDateTime> claimTime(const JsonObject &payload, QStringView name)
     const JsonNumber *number = last ? last->asNumber() : nullptr;
     if (!number)
         return std::nullopt;
-    const QByteArray text = number->text().toLatin1();
-    const double seconds = std::strtod(text.constData(), nullptr);
+    // QString reads numbers the C way whatever the user's locale; std::strtod
+    // would stop at the "." where the decimal separator is a comma. Overflow
+    // gives an infinity, which the range test drops.
+    const double seconds = number->text().toDouble();
     if (!(std::fabs(seconds) <= latestSeconds))
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(std::llround(seconds * 1000.0), Qt::UTC);

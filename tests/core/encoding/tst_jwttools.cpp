@@ -2,7 +2,11 @@
 #include "core/encoding/JwtTools.h"
 #include "core/errors/ToolException.h"
 
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <clocale>
+#include <string>
 
 using namespace dexaro;
 
@@ -34,6 +38,8 @@ private slots:
     void rejectsMalformedTokens();
     void readsTimeClaims_data();
     void readsTimeClaims();
+    void readsTimeClaimsUnderDecimalCommaLocale_data() { readsTimeClaims_data(); }
+    void readsTimeClaimsUnderDecimalCommaLocale();
     void showsNonObjectSectionsUnchanged();
     void describesRelativeTime_data();
     void describesRelativeTime();
@@ -138,6 +144,10 @@ void TestJwtTools::readsTimeClaims_data()
     QTest::newRow("infinity dropped") << R"({"exp":1e999})" << QStringList{} << QList<qint64>{};
     QTest::newRow("exponent form") << R"({"exp":1.7e9})" << QStringList{"exp"}
                                    << QList<qint64>{1700000000000};
+    QTest::newRow("capital exponent")
+        << R"({"exp":1.7672256E9})" << QStringList{"exp"} << QList<qint64>{1767225600000};
+    QTest::newRow("fraction keeps milliseconds")
+        << R"({"iat":1767225600.123})" << QStringList{"iat"} << QList<qint64>{1767225600123};
     QTest::newRow("duplicate: last counts")
         << R"({"exp":1,"exp":2})" << QStringList{"exp"} << QList<qint64>{2000};
     QTest::newRow("duplicate: last is a string")
@@ -162,6 +172,23 @@ void TestJwtTools::readsTimeClaims()
     QCOMPARE(decoded.expires.has_value(), expected.has_value());
     if (expected)
         QCOMPARE(decoded.expires->toMSecsSinceEpoch(), *expected);
+}
+
+void TestJwtTools::readsTimeClaimsUnderDecimalCommaLocale()
+{
+    // The C library's number reading follows LC_NUMERIC, where "." may not
+    // be the decimal separator; claims must read the same everywhere.
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    const char *found = nullptr;
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+        if ((found = std::setlocale(LC_ALL, name)))
+            break;
+    }
+    if (!found)
+        QSKIP("No decimal-comma locale is installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8).");
+    const auto restore = qScopeGuard([&previous] { std::setlocale(LC_ALL, previous.c_str()); });
+    QCOMPARE(std::localeconv()->decimal_point, std::string(","));
+    readsTimeClaims();
 }
 
 void TestJwtTools::showsNonObjectSectionsUnchanged()
