@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/pages/ToolPage.h"
+#include "ui/kit/editor/TextDocument.h"
 
 #include <QObject>
 #include <QString>
@@ -21,9 +22,14 @@ struct TextSelection
     bool operator==(const TextSelection &) const = default;
 };
 
-// The text of one input, owned by the page. Editors, panes and live
-// computations listen to it; the text itself lives here, so a huge text
-// never has to pass through an editor's document.
+// The text of one input, owned by the page: a TextDocument that editors
+// edit directly, and the selection. Editors, panes and live computations
+// listen to it; textChanged() follows every change of the document.
+//
+// text() flattens the document once per change (free right after setText());
+// code that runs on every change of a possibly huge text should read
+// document() instead: length(), lineCount(), slice(), forEachChunk(), or a
+// snapshot() for a worker.
 class TextController : public QObject
 {
     Q_OBJECT
@@ -31,11 +37,13 @@ public:
     explicit TextController(QObject *parent = nullptr);
     explicit TextController(const QString &text, QObject *parent = nullptr);
 
-    const QString &text() const { return m_text; }
-    // Replaces the whole text; the caret moves to the end.
+    TextDocument *document() const { return m_document; }
+
+    const QString &text() const { return m_document->text(); }
+    // Replaces the whole text (one undoable step); the caret moves to the end.
     void setText(const QString &text);
     void clear() { setText(QString()); }
-    bool isEmpty() const { return m_text.isEmpty(); }
+    bool isEmpty() const { return m_document->isEmpty(); }
 
     TextSelection selection() const { return m_selection; }
     void setSelection(TextSelection selection);
@@ -51,9 +59,12 @@ private:
     friend class CodeField;
     // Used by an editor that already shows `text`: no echo back to it.
     void setTextFromEditor(const QString &text, TextSelection selection);
+    // Keeps the selection on the same text when the document changes under it.
+    void followChange(qsizetype from, qsizetype removed, qsizetype added);
 
-    QString m_text;
+    TextDocument *m_document;
     TextSelection m_selection;
+    bool m_settingText = false;
 };
 
 } // namespace dexaro

@@ -1,61 +1,93 @@
 #include "ui/kit/editor/TextDocument.h"
 
-#include <QList>
+#include "ui/kit/editor/document/EditHistory.h"
+#include "ui/kit/editor/document/LineCounter.h"
+#include "ui/kit/editor/document/PieceTable.h"
 
 #include <algorithm>
 
-// A first, simple form: the text in one QString and the line starts
-// rebuilt after each edit. The editor codes against the interface only.
-
 namespace dexaro {
+
+using namespace textdoc;
+
 namespace {
 
-struct UndoStep
-{
-    qsizetype from = 0;
-    QString removed;
-    QString inserted;
-    EditKind kind = EditKind::other;
-};
-
-bool endsWord(const QString &typed)
-{
-    return !typed.isEmpty() && !typed.back().isLetterOrNumber() && typed.back() != u'_';
-}
+// Inserts at least this long keep their own QString instead of a copy.
+constexpr qsizetype sharedInsertMinimum = 16 * 1024;
+constexpr qsizetype chunkCapacity = 64 * 1024;
 
 } // namespace
 
 struct TextDocument::Impl
 {
-    QString text;
-    QList<qsizetype> lineStarts{0};
-    QList<UndoStep> undo;
-    QList<UndoStep> redo;
-    bool stepOpen = false;
+    PieceTable table;
+    EditHistory history;
+    LineCounter *counter = nullptr;
+    BufferPtr chunk; // where typed text goes
     quint64 revision = 0;
+    bool completeAnnounced = true;
+    // text() and snapshot(), kept until the next edit.
+    QString flat;
+    quint64 flatRevision = ~quint64(0);
+    std::shared_ptr<const PieceTable> shared;
+    quint64 sharedRevision = ~quint64(0);
 
-    void reindex()
+    Piece append(QStringView text)
     {
-        lineStarts.clear();
-        lineStarts.append(0);
-        const qsizetype n = text.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const QChar c = text.at(i);
-            if (c == u'\r') {
-                if (i + 1 < n && text.at(i + 1) == u'\n')
-                    ++i;
-                lineStarts.append(i + 1);
-            } else if (c == u'\n') {
-                lineStarts.append(i + 1);
-            }
+        if (!chunk || chunk->room() < text.size())
+            chunk = TextBuffer::chunk(std::max(chunkCapacity, text.size()));
+        Piece piece{chunk, chunk->append(text), text.size(), {}, false};
+        PieceTable::countPiece(piece);
+        return piece;
+    }
+
+    Pieces piecesOf(const QString &text)
+    {
+        if (text.isEmpty())
+            return {};
+        if (text.size() < sharedInsertMinimum)
+            return {append(text)};
+        Piece piece{counter->wrap(text), 0, text.size(), {}, false};
+        PieceTable::countPiece(piece);
+        if (!piece.counted)
+            completeAnnounced = false;
+        return {piece};
+    }
+
+    void put(qsizetype from, qsizetype to, Pieces inserted, Pieces *removed)
+    {
+        for (Piece &piece : inserted) {
+            if (!piece.counted)
+                PieceTable::countPiece(piece);
         }
+        table.replace(from, to, inserted, removed, [this](QStringView text) { return append(text); });
+        ++revision;
+        flat.clear();
+    }
+
+    // Lets a reader that needs every break wait for the workers.
+    void countAll()
+    {
+        if (table.isCounted())
+            return;
+        counter->finishAll();
+        table.countPieces();
     }
 };
 
 TextDocument::TextDocument(QObject *parent)
     : QObject(parent)
     , d(new Impl)
-{}
+{
+    d->counter = new LineCounter(this);
+    connect(d->counter, &LineCounter::counted, this, [this] {
+        d->table.countPieces();
+        if (d->table.isCounted() && !d->counter->isBusy() && !d->completeAnnounced) {
+            d->completeAnnounced = true;
+            emit lineIndexCompleted();
+        }
+    });
+}
 
 TextDocument::~TextDocument()
 {
@@ -64,91 +96,174 @@ TextDocument::~TextDocument()
 
 qsizetype TextDocument::length() const
 {
-    return d->text.size();
+    return d->table.length();
 }
 
 const QString &TextDocument::text() const
 {
-    return d->text;
+    if (d->flatRevision != d->revision) {
+        d->flat = d->table.flatten();
+        d->flatRevision = d->revision;
+    }
+    return d->flat;
 }
 
 QString TextDocument::slice(qsizetype from, qsizetype to) const
 {
-    from = std::clamp<qsizetype>(from, 0, length());
-    to = std::clamp<qsizetype>(to, from, length());
-    return d->text.mid(from, to - from);
+    return d->table.slice(from, to);
 }
 
 QChar TextDocument::at(qsizetype offset) const
 {
-    return offset >= 0 && offset < length() ? d->text.at(offset) : QChar();
+    return d->table.at(offset);
+}
+
+void TextDocument::forEachChunk(qsizetype from, qsizetype to,
+                                const std::function<bool(QStringView)> &visit) const
+{
+    d->table.forEachChunk(from, to, visit);
+}
+
+TextSnapshot TextDocument::snapshot() const
+{
+    if (d->sharedRevision != d->revision) {
+        d->shared = std::make_shared<const PieceTable>(d->table);
+        d->sharedRevision = d->revision;
+    }
+    return TextSnapshot(d->shared, d->revision);
 }
 
 qsizetype TextDocument::lineCount() const
 {
-    return d->lineStarts.size();
+    d->countAll();
+    return d->table.breaks().total() + 1;
+}
+
+bool TextDocument::isLineIndexComplete() const
+{
+    return d->table.isCounted();
+}
+
+qsizetype TextDocument::estimatedLineCount() const
+{
+    if (d->table.isCounted())
+        return d->table.breaks().total() + 1;
+    return qsizetype(d->table.estimatedBreaks()) + 1;
 }
 
 qsizetype TextDocument::lineStart(qsizetype line) const
 {
-    return d->lineStarts.value(std::clamp<qsizetype>(line, 0, lineCount() - 1));
+    if (line <= 0)
+        return 0;
+    qsizetype start = d->table.breakEnd(line);
+    if (start < 0 && !d->table.isCounted()) {
+        d->countAll();
+        start = d->table.breakEnd(line);
+    }
+    return start >= 0 ? start : d->table.breakEnd(d->table.breaks().total());
 }
 
 qsizetype TextDocument::lineEnd(qsizetype line) const
 {
-    line = std::clamp<qsizetype>(line, 0, lineCount() - 1);
-    if (line + 1 == lineCount())
-        return length();
-    qsizetype end = d->lineStarts.at(line + 1) - 1;
-    if (d->text.at(end) == u'\n' && end > 0 && d->text.at(end - 1) == u'\r' && end - 1 >= lineStart(line))
-        --end;
-    return end;
+    line = std::max<qsizetype>(line, 0);
+    qsizetype next = d->table.breakEnd(line + 1);
+    if (next < 0 && !d->table.isCounted()) {
+        d->countAll();
+        next = d->table.breakEnd(line + 1);
+    }
+    if (next < 0)
+        return length(); // the last line
+    // Step back over the break: LF, CR, or a CRLF pair.
+    if (at(next - 1) == u'\n' && next >= 2 && at(next - 2) == u'\r')
+        return next - 2;
+    return next - 1;
 }
 
 qsizetype TextDocument::lineAt(qsizetype offset) const
 {
-    const auto it = std::upper_bound(d->lineStarts.cbegin(), d->lineStarts.cend(), offset);
-    return std::max<qsizetype>(0, (it - d->lineStarts.cbegin()) - 1);
+    offset = std::clamp<qsizetype>(offset, 0, length());
+    qint64 breaks = d->table.breaksBefore(offset);
+    if (breaks < 0) {
+        d->countAll();
+        breaks = d->table.breaksBefore(offset);
+    }
+    return qsizetype(breaks);
 }
 
 LineEnding TextDocument::lineEnding() const
 {
-    qsizetype lf = 0, crlf = 0, cr = 0;
-    for (qsizetype line = 0; line + 1 < lineCount(); ++line) {
-        const qsizetype end = lineEnd(line);
-        const qsizetype next = lineStart(line + 1);
-        if (next - end == 2)
-            ++crlf;
-        else if (d->text.at(end) == u'\r')
-            ++cr;
-        else
-            ++lf;
-    }
-    const int kinds = (lf > 0) + (crlf > 0) + (cr > 0);
+    const BreakCounts breaks = d->table.breaks();
+    const int kinds = (breaks.lf > 0) + (breaks.crlf > 0) + (breaks.cr > 0);
     if (kinds == 0)
         return LineEnding::none;
     if (kinds > 1)
         return LineEnding::mixed;
-    return lf ? LineEnding::lf : crlf ? LineEnding::crlf : LineEnding::cr;
+    return breaks.lf ? LineEnding::lf : breaks.crlf ? LineEnding::crlf : LineEnding::cr;
 }
 
 QString TextDocument::newline() const
 {
-    qsizetype lf = 0, crlf = 0, cr = 0;
-    for (qsizetype line = 0; line + 1 < lineCount(); ++line) {
-        const qsizetype end = lineEnd(line);
-        if (lineStart(line + 1) - end == 2)
-            ++crlf;
-        else if (d->text.at(end) == u'\r')
-            ++cr;
-        else
-            ++lf;
-    }
-    if (crlf > lf && crlf >= cr)
+    const BreakCounts breaks = d->table.breaks();
+    if (breaks.crlf > breaks.lf && breaks.crlf >= breaks.cr)
         return QStringLiteral("\r\n");
-    if (cr > lf && cr > crlf)
+    if (breaks.cr > breaks.lf && breaks.cr > breaks.crlf)
         return QStringLiteral("\r");
     return QStringLiteral("\n");
+}
+
+void TextDocument::convertLineEndings(LineEnding kind)
+{
+    if (kind != LineEnding::lf && kind != LineEnding::crlf && kind != LineEnding::cr)
+        return;
+    const QStringView wanted = kind == LineEnding::lf ? u"\n" : kind == LineEnding::crlf ? u"\r\n" : u"\r";
+    // Only the stretch from the first break to change to the last one is replaced.
+    qsizetype first = -1, last = -1;
+    const auto mark = [&](qsizetype start, qsizetype end, LineEnding found) {
+        if (found != kind) {
+            first = first < 0 ? start : first;
+            last = end;
+        }
+    };
+    qsizetype pos = 0;
+    qsizetype pendingCr = -1; // a CR whose kind the next unit decides
+    forEachChunk(0, length(), [&](QStringView chunk) {
+        for (const QChar unit : chunk) {
+            if (pendingCr >= 0) {
+                const bool pair = unit == u'\n';
+                mark(pendingCr, pair ? pos + 1 : pendingCr + 1, pair ? LineEnding::crlf : LineEnding::cr);
+                pendingCr = -1;
+                if (pair) {
+                    ++pos;
+                    continue;
+                }
+            }
+            if (unit == u'\r')
+                pendingCr = pos;
+            else if (unit == u'\n')
+                mark(pos, pos + 1, LineEnding::lf);
+            ++pos;
+        }
+        return true;
+    });
+    if (pendingCr >= 0)
+        mark(pendingCr, pendingCr + 1, LineEnding::cr);
+    if (first < 0)
+        return;
+    const QString source = slice(first, last);
+    QString converted;
+    converted.reserve(source.size() + source.size() / 8);
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const QChar unit = source.at(i);
+        if (unit == u'\r' && i + 1 < source.size() && source.at(i + 1) == u'\n')
+            ++i;
+        if (unit == u'\r' || unit == u'\n')
+            converted += wanted;
+        else
+            converted += unit;
+    }
+    closeUndoStep();
+    replace(first, last, converted);
+    closeUndoStep();
 }
 
 void TextDocument::replace(qsizetype from, qsizetype to, const QString &with, EditKind kind)
@@ -157,24 +272,11 @@ void TextDocument::replace(qsizetype from, qsizetype to, const QString &with, Ed
     to = std::clamp<qsizetype>(to, from, length());
     if (from == to && with.isEmpty())
         return;
-    const QString removed = d->text.mid(from, to - from);
-    UndoStep *last = d->stepOpen && !d->undo.isEmpty() ? &d->undo.last() : nullptr;
-    if (last && kind == EditKind::typing && last->kind == kind && removed.isEmpty() &&
-        from == last->from + last->inserted.size() && !endsWord(last->inserted)) {
-        last->inserted += with;
-    } else if (last && kind == EditKind::deleting && last->kind == kind && with.isEmpty() &&
-               last->inserted.isEmpty() && to == last->from) {
-        last->removed.prepend(removed);
-        last->from = from;
-    } else {
-        d->undo.append({from, removed, with, kind});
-    }
-    d->stepOpen = kind != EditKind::other;
-    const bool hadRedo = !d->redo.isEmpty();
-    d->redo.clear();
-    d->text.replace(from, to - from, with);
-    d->reindex();
-    ++d->revision;
+    Pieces inserted = d->piecesOf(with);
+    Pieces removed;
+    d->put(from, to, inserted, &removed);
+    const bool hadRedo = d->history.hasRedo();
+    d->history.record(from, std::move(removed), to - from, std::move(inserted), with.size(), kind);
     emit contentsChange(from, to - from, with.size());
     emit undoAvailable(true);
     if (hadRedo)
@@ -183,74 +285,65 @@ void TextDocument::replace(qsizetype from, qsizetype to, const QString &with, Ed
 
 void TextDocument::setText(const QString &text, bool keepHistory)
 {
-    if (!keepHistory)
-        clearHistory();
     if (keepHistory) {
         closeUndoStep();
         replace(0, length(), text);
         closeUndoStep();
         return;
     }
+    clearHistory();
     const qsizetype removed = length();
-    d->text = text;
-    d->reindex();
-    ++d->revision;
+    d->put(0, removed, d->piecesOf(text), nullptr);
+    d->chunk.reset(); // the old text's chunks go with it
     emit contentsChange(0, removed, text.size());
 }
 
 bool TextDocument::canUndo() const
 {
-    return !d->undo.isEmpty();
+    return d->history.canUndo();
 }
 
 bool TextDocument::canRedo() const
 {
-    return !d->redo.isEmpty();
+    return d->history.canRedo();
 }
 
 UndoResult TextDocument::undo()
 {
-    if (d->undo.isEmpty())
+    if (!d->history.canUndo())
         return {};
-    const UndoStep step = d->undo.takeLast();
-    d->stepOpen = false;
-    d->text.replace(step.from, step.inserted.size(), step.removed);
-    d->reindex();
-    ++d->revision;
-    d->redo.append(step);
-    emit contentsChange(step.from, step.inserted.size(), step.removed.size());
+    EditStep step = d->history.takeUndo();
+    d->put(step.from, step.from + step.insertedLength, step.removed, nullptr);
+    const qsizetype from = step.from, removed = step.removedLength, inserted = step.insertedLength;
+    d->history.pushUndone(std::move(step));
+    emit contentsChange(from, inserted, removed);
     emit undoAvailable(canUndo());
     emit redoAvailable(true);
-    const qsizetype end = step.from + step.removed.size();
-    return {true, step.removed.isEmpty() ? end : step.from, end};
+    return {true, from, from + removed};
 }
 
 UndoResult TextDocument::redo()
 {
-    if (d->redo.isEmpty())
+    if (!d->history.canRedo())
         return {};
-    const UndoStep step = d->redo.takeLast();
-    d->text.replace(step.from, step.removed.size(), step.inserted);
-    d->reindex();
-    ++d->revision;
-    d->undo.append(step);
-    emit contentsChange(step.from, step.removed.size(), step.inserted.size());
+    EditStep step = d->history.takeRedo();
+    d->put(step.from, step.from + step.removedLength, step.inserted, nullptr);
+    const qsizetype from = step.from, removed = step.removedLength, inserted = step.insertedLength;
+    d->history.pushRedone(std::move(step));
+    emit contentsChange(from, removed, inserted);
     emit undoAvailable(true);
     emit redoAvailable(canRedo());
-    const qsizetype end = step.from + step.inserted.size();
-    return {true, end, end};
+    return {true, from + inserted, from + inserted};
 }
 
 void TextDocument::closeUndoStep()
 {
-    d->stepOpen = false;
+    d->history.close();
 }
 
 void TextDocument::clearHistory()
 {
-    d->undo.clear();
-    d->redo.clear();
-    d->stepOpen = false;
+    d->history.clear();
     emit undoAvailable(false);
     emit redoAvailable(false);
 }

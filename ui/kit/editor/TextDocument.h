@@ -1,7 +1,12 @@
 #pragma once
 
+#include "ui/kit/editor/document/TextSnapshot.h"
+
 #include <QObject>
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 namespace dexaro {
 
@@ -25,7 +30,18 @@ struct UndoResult
 //
 // Edits go through replace(); every read below is cheap for any size,
 // except text(), which flattens the whole text once after an edit and
-// keeps it until the next one.
+// keeps it until the next one. Code that reads a large text should use
+// forEachChunk() or slice() on the UI thread, and snapshot() to hand it
+// to a worker.
+//
+// The text is a piece table: the texts given to setText() and large
+// inserts are kept as they are (shared, not copied), typing goes to small
+// append-only chunks. Line breaks are counted per buffer; a text of a
+// million units or more is counted on a worker. Until that is done the
+// lines of its first part are known at once, and the line queries that
+// need the rest (lineCount(), lineAt() and lineStart() further on) wait
+// for it; a view that must never wait asks isLineIndexComplete(), uses
+// estimatedLineCount() and listens to lineIndexCompleted().
 class TextDocument : public QObject
 {
     Q_OBJECT
@@ -40,6 +56,11 @@ public:
     const QString &text() const;
     QString slice(qsizetype from, qsizetype to) const;
     QChar at(qsizetype offset) const;
+    // Calls `visit` with consecutive views of [from, to) until it returns
+    // false; the views are valid until the next edit.
+    void forEachChunk(qsizetype from, qsizetype to, const std::function<bool(QStringView)> &visit) const;
+    // The text as it is now, for reading on any thread (cheap to take).
+    TextSnapshot snapshot() const;
 
     qsizetype lineCount() const;
     // Offset of the first unit of `line` (0-based).
@@ -48,11 +69,18 @@ public:
     qsizetype lineEnd(qsizetype line) const;
     // The line holding `offset` (the offset of a break belongs to its line).
     qsizetype lineAt(qsizetype offset) const;
+    // Whether every break has been counted (see the class comment).
+    bool isLineIndexComplete() const;
+    // lineCount() once complete; until then a guess from the part counted.
+    qsizetype estimatedLineCount() const;
 
     // The kind of the text's breaks, and what Enter should insert: the
-    // dominant kind, LF for a text without breaks.
+    // dominant kind, LF for a text without breaks. Both are counted as the
+    // text changes; until the line index is complete, of the part counted.
     LineEnding lineEnding() const;
     QString newline() const;
+    // Turns every break into `kind` (lf, crlf or cr) as one undoable edit.
+    void convertLineEndings(LineEnding kind);
 
     // Replaces [from, to) with `with`, recorded for undo. Typing and
     // deleting next to the previous edit of the same kind join its undo
@@ -77,6 +105,8 @@ signals:
     void contentsChange(qsizetype from, qsizetype removed, qsizetype added);
     void undoAvailable(bool available);
     void redoAvailable(bool available);
+    // Every break is counted: line numbers and counts are final now.
+    void lineIndexCompleted();
 
 private:
     struct Impl;

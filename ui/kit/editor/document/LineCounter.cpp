@@ -1,0 +1,62 @@
+#include "ui/kit/editor/document/LineCounter.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace dexaro::textdoc {
+
+LineCounter::LineCounter(QObject *parent)
+    : QObject(parent)
+{}
+
+LineCounter::~LineCounter()
+{
+    // Workers hold their buffer themselves; nothing of ours is left to them.
+    for (const Job &job : m_jobs)
+        job.watcher->disconnect(this);
+}
+
+BufferPtr LineCounter::wrap(const QString &text)
+{
+    if (text.size() < workerMinimum)
+        return TextBuffer::wrap(text);
+    BufferPtr buffer = TextBuffer::wrap(text, countedAtOnce);
+    auto *watcher = new QFutureWatcher<std::vector<BreakCounts>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        finish(watcher);
+        emit counted();
+    });
+    m_jobs.push_back({buffer, watcher});
+    // The worker keeps the buffer alive and reads only its units.
+    watcher->setFuture(QtConcurrent::run(
+        [buffer, data = buffer->data(), size = buffer->size(), first = buffer->indexedBlocks(),
+         last = buffer->blockCount()] { return TextBuffer::scanBlocks(data, size, first, last); }));
+    return buffer;
+}
+
+void LineCounter::finish(QFutureWatcher<std::vector<BreakCounts>> *watcher)
+{
+    const auto job =
+        std::find_if(m_jobs.begin(), m_jobs.end(), [watcher](const Job &j) { return j.watcher == watcher; });
+    if (job == m_jobs.end())
+        return;
+    const BufferPtr buffer = job->buffer;
+    m_jobs.erase(job);
+    buffer->addBlocks(watcher->result());
+    watcher->deleteLater();
+}
+
+void LineCounter::finishAll()
+{
+    while (!m_jobs.empty()) {
+        QFutureWatcher<std::vector<BreakCounts>> *watcher = m_jobs.front().watcher;
+        watcher->waitForFinished();
+        watcher->disconnect(this);
+        finish(watcher);
+        // Readers are in the middle of a query: tell the others afterwards.
+        QMetaObject::invokeMethod(this, &LineCounter::counted, Qt::QueuedConnection);
+    }
+}
+
+} // namespace dexaro::textdoc
