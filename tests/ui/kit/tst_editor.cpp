@@ -2,14 +2,14 @@
 #include "app/theme/Palette.h"
 #include "ui/kit/editor/CodeField.h"
 #include "ui/kit/editor/HighlightController.h"
-#include "ui/kit/editor/OutputText.h"
+#include "ui/kit/editor/SyntaxController.h"
 #include "ui/kit/editor/TextViewer.h"
+#include "ui/kit/editor/view/TokenCache.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextLayout>
 
 using namespace dexaro;
@@ -40,18 +40,16 @@ TokenList everythingAString(const QString &text)
     return {0, qint32(text.size()), 1};
 }
 
-// True when some text carries a token colour or a match highlight (the
-// input method's own preedit underline does not count).
-bool anyBlockFormatted(const QTextDocument *document)
+// True when some of `line` carries a token colour or a match highlight
+// (the input method's own pre-edit underline does not count).
+bool lineFormatted(const CodeField *field, qsizetype line)
 {
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
-            if (range.format.hasProperty(QTextFormat::ForegroundBrush) &&
-                range.format.foreground().color() == tokenColor(Palette::current(), 1))
-                return true;
-            if (range.format.hasProperty(QTextFormat::BackgroundBrush))
-                return true;
-        }
+    for (const QTextLayout::FormatRange &range : field->lineFormats(line)) {
+        if (range.format.hasProperty(QTextFormat::ForegroundBrush) &&
+            range.format.foreground().color() == tokenColor(Palette::current(), 1))
+            return true;
+        if (range.format.hasProperty(QTextFormat::BackgroundBrush))
+            return true;
     }
     return false;
 }
@@ -80,8 +78,8 @@ private slots:
         QVERIFY2(lines[2].y - lines[1].y >= 2 * rowHeight, "the long line wraps onto several rows");
 
         // Each number sits on the first row of its line.
-        QTextCursor third(field->document()->findBlockByNumber(2));
-        QVERIFY(std::abs(field->cursorRect(third).center().y() - lines[2].y) <= 2);
+        const QRect third = field->offsetRect(field->document()->lineStart(2));
+        QVERIFY(std::abs(third.center().y() - lines[2].y) <= 2);
     }
 
     void caretLineIsMarked()
@@ -165,7 +163,8 @@ private slots:
         QCOMPARE(field->controller()->text(), QStringLiteral("ab\nc\u00A0"));
         QCOMPARE(field->controller()->selection(), (TextSelection{5, 5}));
         field->controller()->setText(QStringLiteral("new"));
-        QCOMPARE(field->toPlainText(), QStringLiteral("new"));
+        QCOMPARE(field->document()->text(), QStringLiteral("new"));
+        QCOMPARE(field->caretPosition(), 3);
     }
 
     void coloursStopWhileComposing()
@@ -174,18 +173,18 @@ private slots:
         auto *field = w.place(new CodeField);
         field->setTokenizer(everythingAString);
         field->controller()->setText(QStringLiteral("one\ntwo"));
-        QVERIFY(anyBlockFormatted(field->document()));
+        QVERIFY(lineFormatted(field, 0));
 
         QInputMethodEvent composing(QStringLiteral("ka"), {});
         QApplication::sendEvent(field, &composing);
         QVERIFY(field->isComposing());
-        QVERIFY(!anyBlockFormatted(field->document()));
+        QVERIFY(!lineFormatted(field, 1));
 
         QInputMethodEvent commit;
         commit.setCommitString(QStringLiteral("K"));
         QApplication::sendEvent(field, &commit);
         QVERIFY(!field->isComposing());
-        QVERIFY(anyBlockFormatted(field->document()));
+        QVERIFY(lineFormatted(field, 1));
     }
 
     void highlightsOnlyForTheirText()
@@ -194,53 +193,41 @@ private slots:
         auto *field = w.place(new CodeField);
         field->controller()->setText(QStringLiteral("find me"));
         field->highlights()->setHighlights({{5, 7}}, QStringLiteral("other text"));
-        QVERIFY(!anyBlockFormatted(field->document()));
+        QVERIFY(!lineFormatted(field, 0));
         field->highlights()->setHighlights({{5, 7}, {6, 7}}, field->controller()->text());
-        const QList<QTextLayout::FormatRange> formats = field->document()->begin().layout()->formats();
+        const QList<QTextLayout::FormatRange> formats = field->lineFormats(0);
         QCOMPARE(formats.size(), 1);
         QCOMPARE(formats[0].start, 5);
         QCOMPARE(formats[0].length, 2);
     }
 
-    void hugePasteBypassesTheDocument()
+    void tokensOfLargeTextsArriveFromAWorker()
     {
         Window w;
         auto *field = w.place(new CodeField);
-        field->setDetachLimit(1000);
-        field->controller()->setText(QStringLiteral("ab"));
-        field->controller()->setSelection({1, 1});
-        QApplication::clipboard()->setText(QString(2000, u'x'));
-        field->paste();
-        QCOMPARE(field->controller()->text().size(), 2002);
-        QVERIFY(field->controller()->text().startsWith(u"ax"));
-        QVERIFY(field->isDetached());
-        QVERIFY(field->document()->isEmpty());
-
-        field->setDetachLimit(std::numeric_limits<qsizetype>::max());
-        QVERIFY(!field->isDetached());
-        QCOMPARE(field->toPlainText().size(), 2002);
+        field->setTokenizer(everythingAString);
+        field->controller()->setText(QString(TokenCache::inlineLimit, u'x'));
+        QTRY_VERIFY(lineFormatted(field, 0));
+        field->controller()->setText(QString(SyntaxController::tokenizerLimit, u'x'));
+        QTest::qWait(50);
+        QVERIFY(!lineFormatted(field, 0));
     }
 
-    void outputSwitchesToViewerAtTheLimit_data()
+    void hugePasteIsOneEdit()
     {
-        QTest::addColumn<int>("size");
-        QTest::addColumn<bool>("viewer");
-        QTest::newRow("399999") << int(OutputText::editableLimit - 1) << false;
-        QTest::newRow("400000") << int(OutputText::editableLimit) << true;
-    }
-
-    void outputSwitchesToViewerAtTheLimit()
-    {
-        QFETCH(int, size);
-        QFETCH(bool, viewer);
         Window w;
-        auto *output = w.place(new OutputText);
-        output->setTokenizer(everythingAString);
-        output->setText(QString(size, u'a'));
-        QCOMPARE(output->showsViewer(), viewer);
-        QCOMPARE(output->field()->controller()->text().size(), viewer ? 0 : size);
-        if (!viewer)
-            QVERIFY(anyBlockFormatted(output->field()->document()));
+        auto *field = w.place(new CodeField);
+        field->controller()->setText(QStringLiteral("a\r\nb"));
+        field->setSelection(1, 1);
+        const QString pasted = QString(2000000, u'x') + QStringLiteral("\r\n");
+        QApplication::clipboard()->setText(pasted);
+        field->setFocus();
+        QTest::keySequence(field, QKeySequence::Paste);
+        QCOMPARE(field->controller()->text().size(), 2000006);
+        QCOMPARE(field->controller()->text(), QStringLiteral("a") + pasted + QStringLiteral("\r\nb"));
+        QCOMPARE(field->caretPosition(), 1 + pasted.size());
+        QTest::keySequence(field, QKeySequence::Undo);
+        QCOMPARE(field->controller()->text(), QStringLiteral("a\r\nb"));
     }
 
     void viewerSelectsAcrossRows()

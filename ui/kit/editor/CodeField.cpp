@@ -5,42 +5,22 @@
 #include "ui/kit/SettingsFollower.h"
 #include "ui/kit/components/KitStyle.h"
 #include "ui/kit/editor/CodeStyle.h"
-#include "ui/kit/editor/FieldHighlighter.h"
 #include "ui/kit/editor/HighlightController.h"
 #include "ui/kit/editor/LineNumberGutter.h"
 #include "ui/kit/editor/SyntaxController.h"
-#include "ui/kit/editor/TextStats.h"
+#include "ui/kit/editor/TextDocument.h"
+#include "ui/kit/editor/find/EditorFindBar.h"
+#include "ui/kit/editor/view/EditorAccessible.h"
+#include "ui/kit/editor/view/TextMotion.h"
+#include "ui/kit/editor/view/TokenCache.h"
 
-#include <QInputMethodEvent>
-#include <QMimeData>
-#include <QPainter>
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTimer>
 
 namespace dexaro {
 namespace {
-
-// Viewport margin on the sides without the gutter; with the document margin
-// it makes the 10-pixel text inset.
-constexpr int viewportInset = 2;
-
-// Lines longer than this without a space are wrapped anywhere: finding word
-// boundaries in them makes the layout quadratic (a 400 KB base64 line
-// would take minutes).
-constexpr qsizetype longestWordWrap = 1000;
-
-bool hasLongUnbrokenRun(const QString &text)
-{
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        if (c.isSpace())
-            run = 0;
-        else if (++run > longestWordWrap)
-            return true;
-    }
-    return false;
-}
 
 int decimalDigits(qsizetype n)
 {
@@ -52,29 +32,44 @@ int decimalDigits(qsizetype n)
     return digits;
 }
 
+// Selections longer than this are not offered as the X11 primary
+// selection: copying them on every mouse release would stall the window.
+constexpr qsizetype primarySelectionLimit = 4000000;
+
+// Until every controller carries its document, a field mirrors the
+// controller's text in a document of its own.
+template <typename Controller> TextDocument *controllerDocument(Controller *controller)
+{
+    if constexpr (requires { controller->document(); })
+        return controller->document();
+    else
+        return nullptr;
+}
+
 } // namespace
 
 CodeField::CodeField(TextController *controller, QWidget *parent)
-    : QPlainTextEdit(parent)
+    : QAbstractScrollArea(parent)
     , m_syntax(new SyntaxController({}, this))
     , m_highlights(new HighlightController(this))
+    , m_tokens(new TokenCache(m_syntax, this))
     , m_gutter(new LineNumberGutter(this))
     , m_settings(new SettingsFollower(this, [this] { applySettings(); }))
 {
+    installEditorAccessibility();
     setFrameShape(QFrame::NoFrame);
     setAttribute(Qt::WA_Hover);
-    viewport()->setAutoFillBackground(false);
-    setBackgroundVisible(false);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase | Qt::ImhMultiLine);
-    document()->setDocumentMargin(textInset - viewportInset);
-    m_highlighter = new FieldHighlighter(this);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAcceptDrops(true);
+    verticalScrollBar()->setSingleStep(1);
 
-    connect(this, &QPlainTextEdit::textChanged, this, &CodeField::onDocumentEdited);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeField::onCursorMoved);
-    connect(this, &QPlainTextEdit::selectionChanged, this, &CodeField::onCursorMoved);
-    connect(this, &QPlainTextEdit::updateRequest, m_gutter, [this] { m_gutter->update(); });
-    connect(m_syntax, &SyntaxController::changed, m_highlighter, &QSyntaxHighlighter::rehighlight);
-    connect(m_highlights, &HighlightController::changed, m_highlighter, &QSyntaxHighlighter::rehighlight);
+    connect(m_tokens, &TokenCache::ready, viewport(), qOverload<>(&QWidget::update));
+    connect(m_highlights, &HighlightController::changed, viewport(), qOverload<>(&QWidget::update));
     kitstyle::followTheme(this, [this] {
         QPalette colours = palette();
         const Palette &p = Palette::current();
@@ -85,12 +80,21 @@ CodeField::CodeField(TextController *controller, QWidget *parent)
         colours.setColor(QPalette::PlaceholderText, p.muted);
         setPalette(colours);
         kitstyle::styleScrollBars(this);
-        m_highlighter->rehighlight();
         update();
+        viewport()->update();
     });
 
-    attach(controller ? controller : new TextController(this));
+    if (!controller)
+        controller = m_ownController = new TextController(this);
+    attach(controller);
     applySettings();
+    EditorFindBar::attach(this);
+}
+
+CodeField::~CodeField()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        disconnect(connection);
 }
 
 void CodeField::setController(TextController *controller)
@@ -101,13 +105,42 @@ void CodeField::setController(TextController *controller)
 
 void CodeField::attach(TextController *controller)
 {
-    disconnect(m_textConnection);
-    disconnect(m_selectionConnection);
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
     m_controller = controller;
-    m_textConnection = connect(controller, &TextController::textChanged, this, &CodeField::onControllerText);
-    m_selectionConnection =
-        connect(controller, &TextController::selectionChanged, this, &CodeField::onControllerSelection);
-    onControllerText();
+    m_doc = controllerDocument(controller);
+    if (!m_doc) {
+        if (!m_mirror)
+            m_mirror = new TextDocument(this);
+        m_mirror->setText(controller->text(), false);
+        m_doc = m_mirror;
+        m_connections << connect(controller, &TextController::textChanged, this,
+                                 &CodeField::onControllerText);
+    }
+    m_shapes.setDocument(m_doc);
+    m_tokens->setDocument(m_doc);
+    m_connections << connect(m_doc, &TextDocument::contentsChange, this, &CodeField::onContentsChange);
+    m_connections << connect(controller, &TextController::selectionChanged, this,
+                             &CodeField::onControllerSelection);
+    m_preedit.clear();
+    m_lineCount = m_doc->lineCount();
+    m_length = m_doc->length();
+    m_seenRevision = m_doc->revision();
+    m_widest = 0;
+    m_topLine = m_topRow = 0;
+    const TextSelection selection = controller->selection();
+    m_anchor = m_caret = 0;
+    if (selection.isValid())
+        setSelection(selection.base, selection.extent);
+    refreshGutter();
+    relayoutRows();
+}
+
+void CodeField::setHint(const QString &hint)
+{
+    m_hint = hint;
+    viewport()->update();
 }
 
 void CodeField::setTokenizer(Tokenizer tokenizer)
@@ -115,175 +148,258 @@ void CodeField::setTokenizer(Tokenizer tokenizer)
     m_syntax->setTokenizer(std::move(tokenizer));
 }
 
-void CodeField::setDetachLimit(qsizetype limit)
+void CodeField::setReadOnly(bool readOnly)
 {
-    m_detachLimit = limit;
-    if (m_detached && m_controller->text().size() < limit) {
-        m_detached = false;
-        loadDocument(m_controller->text());
-    } else {
-        detachIfLarge();
-    }
+    m_readOnly = readOnly;
+    setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+    viewport()->setCursor(Qt::IBeamCursor);
+    update();
+    viewport()->update();
+}
+
+void CodeField::setWordWrap(bool wrap)
+{
+    if (wrap == m_wrap)
+        return;
+    m_wrap = wrap;
+    m_widest = 0;
+    relayoutRows();
+    ensureCaretVisible();
 }
 
 const QString &CodeField::documentText() const
 {
-    const int revision = document()->revision();
-    const int length = document()->characterCount();
-    if (revision != m_documentRevision || length != m_documentLength) {
-        m_documentText = document()->toRawText();
-        // The document keeps paragraph separators; the trailing one is not text.
-        if (m_documentText.endsWith(QChar::ParagraphSeparator))
-            m_documentText.chop(1);
-        m_documentText.replace(QChar::ParagraphSeparator, u'\n');
-        m_documentRevision = revision;
-        m_documentLength = length;
+    m_flatText = m_doc->text();
+    return m_flatText;
+}
+
+void CodeField::onContentsChange(qsizetype from, qsizetype removed, qsizetype added)
+{
+    m_seenRevision = m_doc->revision();
+    const qsizetype oldLines = m_lineCount;
+    const qsizetype oldLength = m_length;
+    m_lineCount = m_doc->lineCount();
+    m_length = m_doc->length();
+    // A CR just before `from` may have joined an LF: start one line earlier.
+    const qsizetype firstLine = std::max<qsizetype>(0, m_doc->lineAt(from) - 1);
+    const qsizetype lineDelta = m_lineCount - oldLines;
+    const qsizetype lastNewLine = m_doc->lineAt(from + added);
+    m_shapes.edited(firstLine, lastNewLine - lineDelta, lineDelta);
+    if (from == 0 && removed == oldLength)
+        m_widest = 0; // a new text
+    if (!m_editing) {
+        // Someone else edited: keep the caret on the text it was next to.
+        const auto map = [&](qsizetype p) {
+            if (p <= from)
+                return p;
+            if (p >= from + removed)
+                return p + added - removed;
+            return from + added;
+        };
+        m_anchor = std::min(map(m_anchor), m_length);
+        m_caret = std::min(map(m_caret), m_length);
+        m_preedit.clear();
     }
-    return m_documentText;
+    if (m_topLine >= m_lineCount)
+        m_topLine = m_lineCount - 1;
+    m_topRow = std::min<qsizetype>(m_topRow, m_shapes.rowCount(m_topLine) - 1);
+    refreshGutter();
+    updateScrollRange();
+    viewport()->update();
+    m_gutter->update();
+    if (QAccessible::isActive())
+        notifyTextChange(this, from, m_removedText.size() == removed ? m_removedText : QString(), removed,
+                         added);
+    m_removedText.clear();
 }
 
 void CodeField::onControllerText()
 {
-    if (m_pushing)
-        return;
-    const QString &text = m_controller->text();
-    if (text.size() >= m_detachLimit) {
-        m_detached = true;
-        if (!document()->isEmpty())
-            loadDocument(QString());
-        refreshGutter();
-        return;
-    }
-    m_detached = false;
-    if (text != documentText())
-        loadDocument(text);
-    refreshGutter();
+    if (!m_pushing && m_doc == m_mirror && m_controller->text() != m_mirror->text())
+        m_mirror->setText(m_controller->text(), true);
 }
 
-void CodeField::chooseWrapFor(const QString &text)
+void CodeField::pushMirror()
 {
-    const QTextOption::WrapMode mode =
-        hasLongUnbrokenRun(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
-    if (wordWrapMode() != mode)
-        setWordWrapMode(mode);
-}
-
-void CodeField::loadDocument(const QString &text)
-{
-    m_loading = true;
-    m_documentRevision = std::numeric_limits<int>::min();
-    if (!document()->isEmpty() && hasLongUnbrokenRun(text) != (wordWrapMode() == QTextOption::WrapAnywhere)) {
-        // Switching the wrap mode lays the old text out again: drop it first,
-        // it may be exactly the text that word wrapping cannot handle.
-        setPlainText(QString());
-    }
-    chooseWrapFor(text);
-    if (isReadOnly() || document()->isEmpty() || text.isEmpty()) {
-        setPlainText(text);
-    } else {
-        // Replacing through the cursor keeps the change undoable.
-        QTextCursor cursor(document());
-        cursor.select(QTextCursor::Document);
-        cursor.insertText(text);
-    }
-    m_loading = false;
-    m_documentRevision = std::numeric_limits<int>::min();
-    documentText();
-    m_syncedRevision = m_documentRevision;
-    m_syncedLength = m_documentLength;
-    refreshGutter();
+    if (m_doc != m_mirror || m_controller->text() == m_mirror->text())
+        return;
+    m_pushing = true;
+    m_controller->setTextFromEditor(m_mirror->text(), {m_anchor, m_caret});
+    m_pushing = false;
 }
 
 void CodeField::onControllerSelection()
 {
-    if (m_pushing || m_detached)
+    // During an edit the field places the caret itself, once its rows follow the new text.
+    if (m_pushing || m_editing || m_doc->revision() != m_seenRevision)
         return;
     const TextSelection selection = m_controller->selection();
-    const QTextCursor current = textCursor();
-    if (!selection.isValid() ||
-        (current.anchor() == selection.base && current.position() == selection.extent))
+    if (!selection.isValid() || (selection.base == m_anchor && selection.extent == m_caret))
         return;
-    const int last = document()->characterCount() - 1;
-    QTextCursor cursor(document());
-    cursor.setPosition(int(std::clamp<qsizetype>(selection.base, 0, last)));
-    cursor.setPosition(int(std::clamp<qsizetype>(selection.extent, 0, last)), QTextCursor::KeepAnchor);
-    m_pushing = true;
-    setTextCursor(cursor);
-    m_pushing = false;
-}
-
-void CodeField::onDocumentEdited()
-{
-    if (m_loading || m_detached || !m_controller)
-        return;
-    // Colouring also reports the document as changed; only real edits,
-    // which move the revision, reach the controller.
-    documentText();
-    if (m_documentRevision == m_syncedRevision && m_documentLength == m_syncedLength)
-        return;
-    m_syncedRevision = m_documentRevision;
-    m_syncedLength = m_documentLength;
-    const QTextCursor cursor = textCursor();
-    chooseWrapFor(documentText());
-    m_pushing = true;
-    m_controller->setTextFromEditor(documentText(), {cursor.anchor(), cursor.position()});
-    m_pushing = false;
-    refreshGutter();
-    if (documentText().size() >= m_detachLimit)
-        QTimer::singleShot(0, this, &CodeField::detachIfLarge);
-}
-
-void CodeField::detachIfLarge()
-{
-    if (!m_detached && m_controller->text().size() >= m_detachLimit) {
-        m_detached = true;
-        loadDocument(QString());
-    }
-}
-
-void CodeField::onCursorMoved()
-{
-    if (m_loading || m_detached || m_pushing || !m_controller)
-        return;
-    const QTextCursor cursor = textCursor();
-    m_pushing = true;
-    m_controller->setSelection({cursor.anchor(), cursor.position()});
-    m_pushing = false;
+    m_anchor = std::clamp<qsizetype>(selection.base, 0, m_length);
+    m_caret = std::clamp<qsizetype>(selection.extent, 0, m_length);
+    m_desiredX = -1;
+    ensureCaretVisible();
+    restartBlink();
+    viewport()->update();
     m_gutter->update();
 }
 
-void CodeField::insertFromMimeData(const QMimeData *source)
+void CodeField::setSelection(qsizetype anchor, qsizetype caret)
 {
-    if (source && source->hasText() && !isReadOnly()) {
-        const QString pasted = source->text();
-        const QTextCursor cursor = textCursor();
-        const qsizetype length = documentText().size() - (cursor.selectionEnd() - cursor.selectionStart());
-        if (length + pasted.size() >= m_detachLimit) {
-            // Too large for the document: splice it into the controller's text
-            // directly so the pane can switch to its viewer at once.
-            const qsizetype start = cursor.selectionStart();
-            const qsizetype end = cursor.selectionEnd();
-            if (start == 0 && end == documentText().size()) {
-                m_controller->setText(pasted); // no copy of a huge paste
-            } else {
-                QString text = documentText();
-                text.replace(start, end - start, pasted);
-                m_controller->setText(text);
-            }
-            return;
-        }
-    }
-    QPlainTextEdit::insertFromMimeData(source);
+    m_anchor = std::clamp<qsizetype>(anchor, 0, m_length);
+    m_caret = std::clamp<qsizetype>(caret, 0, m_length);
+    m_desiredX = -1;
+    selectionMoved();
 }
 
-void CodeField::inputMethodEvent(QInputMethodEvent *event)
+void CodeField::moveCaret(qsizetype pos, bool keepAnchor)
 {
-    const bool composing = !event->preeditString().isEmpty();
-    QPlainTextEdit::inputMethodEvent(event);
-    if (composing != m_composing) {
-        m_composing = composing;
-        m_highlighter->rehighlight();
+    m_caret = std::clamp<qsizetype>(pos, 0, m_length);
+    if (!keepAnchor)
+        m_anchor = m_caret;
+    m_desiredX = -1;
+    m_doc->closeUndoStep();
+    selectionMoved();
+}
+
+void CodeField::selectionMoved(bool scroll)
+{
+    if (m_controller) {
+        m_pushing = true;
+        m_controller->setSelection({m_anchor, m_caret});
+        m_pushing = false;
     }
+    if (scroll)
+        ensureCaretVisible();
+    restartBlink();
+    viewport()->update();
+    m_gutter->update();
+    if (QAccessible::isActive())
+        notifyCaretMove(this);
+}
+
+void CodeField::goTo(qsizetype line, qsizetype column)
+{
+    const qsizetype index = std::clamp<qsizetype>(line - 1, 0, m_lineCount - 1);
+    const qsizetype start = m_doc->lineStart(index);
+    const qsizetype offset = std::min(start + std::max<qsizetype>(0, column - 1), m_doc->lineEnd(index));
+    moveCaret(offset, false);
+}
+
+QString CodeField::selectedText() const
+{
+    return m_doc->slice(selectionStart(), selectionEnd());
+}
+
+void CodeField::replaceRange(qsizetype from, qsizetype to, const QString &text, EditKind kind)
+{
+    if (m_readOnly)
+        return;
+    if (QAccessible::isActive() && to - from <= 10000)
+        m_removedText = m_doc->slice(from, to);
+    m_editing = true;
+    m_doc->replace(from, to, text, kind);
+    m_editing = false;
+    m_anchor = m_caret = std::min(from + text.size(), m_length);
+    m_desiredX = -1;
+    pushMirror();
+    selectionMoved();
+}
+
+void CodeField::insertText(const QString &text)
+{
+    if (!text.isEmpty() || hasSelection())
+        replaceRange(selectionStart(), selectionEnd(), text, EditKind::other);
+}
+
+void CodeField::deleteSelection()
+{
+    if (hasSelection())
+        replaceRange(selectionStart(), selectionEnd(), QString(), EditKind::deleting);
+}
+
+void CodeField::applyUndo(const UndoResult &result)
+{
+    if (!result.done)
+        return;
+    m_anchor = std::clamp<qsizetype>(result.anchor, 0, m_length);
+    m_caret = std::clamp<qsizetype>(result.caret, 0, m_length);
+    m_desiredX = -1;
+    pushMirror();
+    selectionMoved();
+}
+
+void CodeField::undo()
+{
+    if (m_readOnly)
+        return;
+    m_editing = true;
+    const UndoResult result = m_doc->undo();
+    m_editing = false;
+    applyUndo(result);
+}
+
+void CodeField::redo()
+{
+    if (m_readOnly)
+        return;
+    m_editing = true;
+    const UndoResult result = m_doc->redo();
+    m_editing = false;
+    applyUndo(result);
+}
+
+void CodeField::copy() const
+{
+    if (hasSelection())
+        QApplication::clipboard()->setText(selectedText());
+}
+
+void CodeField::cut()
+{
+    if (m_readOnly)
+        return;
+    copy();
+    deleteSelection();
+}
+
+void CodeField::paste()
+{
+    if (m_readOnly)
+        return;
+    // The clipboard's text goes into the document as one edit, whatever its size.
+    insertText(QApplication::clipboard()->text());
+}
+
+void CodeField::selectAll()
+{
+    m_anchor = 0;
+    m_caret = m_length;
+    m_desiredX = -1;
+    selectionMoved(false);
+}
+
+void CodeField::publishPrimarySelection() const
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    if (clipboard->supportsSelection() && hasSelection() &&
+        selectionEnd() - selectionStart() <= primarySelectionLimit)
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+bool CodeField::drawableHighlights() const
+{
+    if (isComposing() || m_highlights->drawable().isEmpty())
+        return false;
+    // Whether the ranges belong to this text, decided once per text and set of ranges.
+    if (m_highlightKey != m_doc->revision() || m_highlightGeneration != m_highlights->generation()) {
+        m_highlightKey = m_doc->revision();
+        m_highlightGeneration = m_highlights->generation();
+        const QString &stored = m_highlights->text();
+        m_highlightsMatch = stored.size() == m_length && stored == m_doc->text();
+    }
+    return m_highlightsMatch;
 }
 
 int CodeField::gutterWidthFor(const QFont &font, int digits)
@@ -298,77 +414,37 @@ int CodeField::gutterWidth() const
 
 void CodeField::refreshGutter()
 {
-    const QString &text = m_detached ? QString() : documentText();
-    if (!text.isEmpty())
-        m_digits = decimalDigits(TextStats::of(text).lineCount());
-    const bool visible = m_settings->settings().lineNumbers() && !text.isEmpty();
+    if (!m_doc)
+        return; // still being built
+    const bool empty = m_length == 0;
+    const int digits = empty ? m_digits : decimalDigits(m_lineCount);
+    const bool visible = m_settings->settings().lineNumbers() && !empty;
+    const bool changed = digits != m_digits || visible != m_gutterVisible;
+    m_digits = digits;
     m_gutterVisible = visible;
     m_gutter->setVisible(visible);
-    const int left = visible ? gutterWidth() + gutterGap - textInset + viewportInset : viewportInset;
+    const int left = visible ? gutterWidth() : 1;
     if (viewportMargins().left() != left)
-        setViewportMargins(left, viewportInset, viewportInset, viewportInset);
+        setViewportMargins(left, 1, 1, 1);
     const QRect inner = contentsRect();
-    m_gutter->setGeometry(inner.left(), inner.top() + viewportInset, gutterWidth(),
-                          inner.height() - 2 * viewportInset);
-    m_gutter->update();
+    m_gutter->setGeometry(inner.left(), inner.top() + 1, gutterWidth(), inner.height() - 2);
+    if (changed)
+        relayoutRows();
 }
 
 void CodeField::applySettings()
 {
     setFont(codeFont(m_settings->settings().fontSize()));
+    m_widest = 0;
     refreshGutter();
-}
-
-QList<CodeField::GutterLine> CodeField::visibleLineNumbers() const
-{
-    QList<GutterLine> lines;
-    if (document()->isEmpty())
-        return lines;
-    const int caretBlock = textCursor().blockNumber();
-    const qreal bottom = viewport()->height();
-    const QPointF offset = contentOffset();
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        const QRectF box = blockBoundingGeometry(block).translated(offset);
-        if (box.top() > bottom)
-            break;
-        if (!block.isVisible())
-            continue;
-        const QTextLine first = block.layout() ? block.layout()->lineAt(0) : QTextLine();
-        const qreal centre = first.isValid() ? box.top() + first.y() + first.height() / 2 : box.center().y();
-        lines.append({block.blockNumber() + 1, int(centre), block.blockNumber() == caretBlock});
-    }
-    return lines;
-}
-
-qreal CodeField::textBottom() const
-{
-    return blockBoundingGeometry(document()->lastBlock()).translated(contentOffset()).bottom();
-}
-
-bool CodeField::event(QEvent *event)
-{
-    if (event->type() == QEvent::Paint)
-        paintBox();
-    else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-        update();
-    return QPlainTextEdit::event(event);
-}
-
-void CodeField::paintBox()
-{
-    const Palette &p = Palette::current();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(hasFocus() && !isReadOnly() ? p.accent : p.border, 1));
-    painter.setBrush(p.field);
-    painter.drawRoundedRect(box, 8, 8);
+    relayoutRows();
 }
 
 void CodeField::resizeEvent(QResizeEvent *event)
 {
-    QPlainTextEdit::resizeEvent(event);
+    QAbstractScrollArea::resizeEvent(event);
     refreshGutter();
+    relayoutRows();
 }
 
 } // namespace dexaro

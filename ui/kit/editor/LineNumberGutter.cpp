@@ -3,9 +3,9 @@
 #include "app/theme/Palette.h"
 #include "ui/kit/components/KitStyle.h"
 #include "ui/kit/editor/CodeField.h"
+#include "ui/kit/editor/TextDocument.h"
 
 #include <QPainter>
-#include <QTextBlock>
 
 namespace dexaro {
 
@@ -18,7 +18,7 @@ LineNumberGutter::LineNumberGutter(CodeField *field)
 
 void LineNumberGutter::paintEvent(QPaintEvent *)
 {
-    if (m_field->documentText().isEmpty())
+    if (m_field->document()->isEmpty())
         return;
     const Palette &palette = Palette::current();
     QPainter painter(this);
@@ -30,7 +30,7 @@ void LineNumberGutter::paintEvent(QPaintEvent *)
     painter.drawLine(QPointF(x, 0), QPointF(x, bottom));
 
     painter.setFont(m_field->font());
-    const int lineHeight = m_field->fontMetrics().height();
+    const int lineHeight = m_field->lineHeight();
     const int right = width() - CodeField::gutterNumberInset;
     for (const CodeField::GutterLine &line : m_field->visibleLineNumbers()) {
         painter.setPen(line.caretLine ? palette.muted

@@ -15,7 +15,6 @@ OutputText::OutputText(QWidget *parent)
     , m_stack(new QStackedLayout(this))
 {
     m_field->setReadOnly(true);
-    m_field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_stack->addWidget(m_field);
     m_stack->addWidget(m_viewer);
     m_stack->setCurrentWidget(m_field);

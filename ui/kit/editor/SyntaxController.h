@@ -20,6 +20,7 @@ public:
 
     void setTokenizer(Tokenizer tokenizer);
     bool hasTokenizer() const { return bool(m_tokenizer); }
+    const Tokenizer &tokenizer() const { return m_tokenizer; }
 
     // Nothing without a tokenizer, for an empty text or one of
     // `tokenizerLimit` code units or more.

@@ -272,6 +272,8 @@ qsizetype PieceTable::breakEnd(qint64 breaks) const
 {
     if (breaks <= 0)
         return breaks == 0 ? 0 : -1;
+    if (m_breaksUpTo.empty())
+        return -1; // a table that never held text
     // The first run (among those counted throughout) whose breaks reach `breaks`.
     const auto begin = m_breaksUpTo.begin();
     const auto end = begin + m_firstUncountedRun + 1;
