@@ -90,7 +90,11 @@ bool noSpaceBefore(const Token *previous, const QList<Token> &tokens, qsizetype 
 {
     if (!previous)
         return true;
-    if (previous->is(Kind::open) || previous->is(Kind::dot) || previous->text == QLatin1String("::"))
+    // A number written straight after a dot would read back as a decimal
+    // fraction (".5"), so it keeps its space there.
+    if (previous->is(Kind::dot))
+        return !tokens[i].is(Kind::number);
+    if (previous->is(Kind::open) || previous->text == QLatin1String("::"))
         return true;
     const bool plusOrMinus = previous->is(Kind::op) &&
                              (previous->text == QLatin1String("+") || previous->text == QLatin1String("-"));
@@ -137,6 +141,25 @@ private:
             m_lines.append(m_line);
         m_line = pad(level);
         m_pendingBreak = false;
+        m_commentAt = -1;
+    }
+
+    // Appends punctuation that joins the current line. When that line ends in
+    // a line comment, the text goes before the comment: after it, it would
+    // become part of the comment.
+    void attach(QLatin1Char text)
+    {
+        if (!m_pendingBreak || m_commentAt < 0) {
+            m_line += text;
+            return;
+        }
+        QString code = m_line.left(m_commentAt);
+        while (!isBlank(code) && code.endsWith(QLatin1Char(' ')))
+            code.chop(1);
+        const QString comment = m_line.mid(m_commentAt);
+        m_line = code + text + QLatin1Char(' ');
+        m_commentAt = m_line.size();
+        m_line += comment;
     }
 
     void put(const QString &text, bool space)
@@ -185,6 +208,7 @@ private:
         case Kind::lineComment:
             put(token.text, true);
             m_pendingBreak = true;
+            m_commentAt = m_line.size() - token.text.size();
             return i;
         case Kind::blockComment:
             put(token.text, true);
@@ -202,7 +226,11 @@ private:
             placeClose();
             return i;
         case Kind::dot:
-            m_line += QLatin1Char('.');
+            // Glued to a number the dot would become its decimal point.
+            if (previous && previous->is(Kind::number))
+                put(QStringLiteral("."), true);
+            else
+                attach(QLatin1Char('.'));
             return i;
         case Kind::op: {
             const bool space =
@@ -225,11 +253,12 @@ private:
 
     void endStatement(qsizetype i)
     {
-        m_line += QLatin1Char(';');
+        attach(QLatin1Char(';'));
         if (!isBlank(m_line))
             m_lines.append(m_line);
         m_line.clear();
         m_pendingBreak = false;
+        m_commentAt = -1;
         if (i + 1 < m_tokens.size())
             m_lines.append(QString());
         m_stack.assign(1, Frame{});
@@ -238,7 +267,7 @@ private:
 
     void placeComma()
     {
-        m_line += QLatin1Char(',');
+        attach(QLatin1Char(','));
         const Frame &frame = top();
         if (frame.columnList)
             newline(frame.depth + 1);
@@ -281,7 +310,7 @@ private:
             else if (popped.columnList)
                 newline(popped.depth);
         }
-        m_line += QLatin1Char(')');
+        attach(QLatin1Char(')'));
     }
 
     qsizetype placeWord(qsizetype i, const Token *previous)
@@ -339,6 +368,7 @@ private:
     QString m_line;
     std::vector<Frame> m_stack;
     bool m_pendingBreak = false;
+    qsizetype m_commentAt = -1; // where the line comment that ends m_line starts
     bool m_betweenPending = false; // kept across statements
     qsizetype m_statementStart = 0;
 };

@@ -25,7 +25,16 @@ void dropMessages(QtMsgType type, const QMessageLogContext &, const QString &mes
 
 void fail(const char *what, const QString &detail)
 {
-    std::fprintf(stderr, "\nFUZZ CHECK FAILED: %s\n%s\n", what, detail.left(2000).toUtf8().constData());
+    // Controls, surrogates and non-ASCII are written as \uXXXX so the text is
+    // readable whatever the terminal makes of it.
+    QString shown;
+    for (const QChar unit : QStringView(detail).left(2000)) {
+        if (unit == QLatin1Char('\n') || (unit.unicode() >= 0x20 && unit.unicode() < 0x7F))
+            shown += unit;
+        else
+            shown += QStringLiteral("\\u%1").arg(unit.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    std::fprintf(stderr, "\nFUZZ CHECK FAILED: %s\n%s\n", what, shown.toUtf8().constData());
     std::fflush(stderr);
     std::abort();
 }

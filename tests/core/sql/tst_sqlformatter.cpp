@@ -14,6 +14,8 @@ private slots:
     void format();
     void lowercaseKeepsLayout();
     void fourSpaceIndent();
+    void formattingAgainChangesNothing_data();
+    void formattingAgainChangesNothing();
     void tokens_data();
     void tokens();
     void pathologicalInputStaysBounded();
@@ -133,6 +135,33 @@ void TestSqlFormatter::fourSpaceIndent()
 {
     QCOMPARE(SqlFormatter::format("select a, b from (select c from d) x", 4, true),
              QString("SELECT\n    a,\n    b\nFROM (\n    SELECT\n        c\n    FROM d\n) x"));
+}
+
+void TestSqlFormatter::formattingAgainChangesNothing_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("formatted");
+
+    // A dot glued to a number on either side would turn into a decimal point
+    // the next time round.
+    QTest::newRow("number after a dot") << "select a. 0 from t"
+                                        << "SELECT\n  a. 0\nFROM t";
+    QTest::newRow("number after a stray dot")
+        << QString(QChar(0xFFFD)) + ". 0" << QString(QChar(0xFFFD)) + ". 0";
+    QTest::newRow("dot after a number") << "select 1 . x"
+                                        << "SELECT\n  1 .x";
+    QTest::newRow("fraction stays a number") << "select .5, t.1"
+                                             << "SELECT\n  .5,\n  t .1";
+    QTest::newRow("qualified names") << "select s . t . c from s . t"
+                                     << "SELECT\n  s.t.c\nFROM s.t";
+}
+
+void TestSqlFormatter::formattingAgainChangesNothing()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, formatted);
+    QCOMPARE(SqlFormatter::format(sql), formatted);
+    QCOMPARE(SqlFormatter::format(formatted), formatted);
 }
 
 void TestSqlFormatter::tokens_data()
