@@ -147,8 +147,8 @@ void checkJpeg(const Bytes &bytes)
     qsizetype entropyBytes = 0;
     qsizetype at = 2;
     for (;;) {
-        if (bytes.at(at) != 0xFF)
-            damaged();
+        while (bytes.at(at) != 0xFF) // stray bytes before a marker: the decoder skips them too
+            ++at;
         quint8 marker = bytes.at(at + 1);
         while (marker == 0xFF) // fill bytes
             marker = bytes.at(++at + 1);

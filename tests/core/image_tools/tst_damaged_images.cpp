@@ -191,8 +191,11 @@ void TestDamagedImages::completeFilesStillConvert_data()
     const QImage big = fixtures::reference(false).scaled(256, 128);
     QTest::newRow("bmp") << fixtures::qtEncoded(big, "bmp");
     QTest::newRow("rle bmp") << rle8Bmp(64, 32);
-    QTest::newRow("jpeg") << fixtures::qtEncoded(big, "jpeg");
-    QTest::newRow("jpeg with data after the end") << fixtures::qtEncoded(big, "jpeg") + "trailing";
+    const QByteArray jpeg = fixtures::qtEncoded(big, "jpeg");
+    QTest::newRow("jpeg") << jpeg;
+    QTest::newRow("jpeg with data after the end") << jpeg + "trailing";
+    QTest::newRow("jpeg with stray bytes before a marker")
+        << jpeg.left(2) + QByteArray(3, '\0') + jpeg.mid(2);
     QTest::newRow("progressive jpeg") << progressiveJpeg(big);
     QTest::newRow("gif") << ImageTools::convert({fixtures::qtEncoded(big, "png"), ImageFormat::gif, 85});
     QTest::newRow("rle tga") << fixtures::tga(big, true, false);
