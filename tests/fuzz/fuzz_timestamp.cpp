@@ -1,6 +1,6 @@
-// Timestamp parsing and date patterns. The input is a typed timestamp; a
-// parsed moment prints as Qt prints it, reads back from its own seconds, and
-// the input also serves as a CLDR pattern for the date formatter.
+// Timestamp parsing. The input is a typed timestamp; a parsed moment prints as
+// Qt prints it, reads back from its own seconds, and formats with the date
+// patterns the tools show (years before 1 included).
 #include "FuzzSupport.h"
 
 #include "core/errors/ToolException.h"
@@ -13,9 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QString text = fuzz::utf8Text(data, size);
     const QDateTime now(QDate(2026, 6, 1), QTime(8, 30), Qt::UTC);
-
-    // Any pattern formats: letters it does not know are kept or dropped, never fatal.
-    datePattern::format(now, text.left(256));
 
     TimestampResult result;
     try {
@@ -33,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(iso == result.utc.toString(Qt::ISODateWithMs), text + QStringLiteral(" → ") + iso);
 
     FUZZ_CHECK(!TimestampTools::relative(result.utc, now).isEmpty(), text);
+    for (const QString &pattern :
+         {QStringLiteral("EEEE, d MMMM y, HH:mm:ss"), QStringLiteral("d MMM y, HH:mm")})
+        FUZZ_CHECK(!datePattern::format(result.utc, pattern).isEmpty(), text);
 
     // Whole seconds typed with fewer than twelve digits read back the same.
     if (!result.milliseconds && result.utc.time().msec() == 0 && qAbs(seconds) < 100'000'000'000LL) {

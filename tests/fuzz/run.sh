@@ -3,7 +3,7 @@
 # tests/fuzz/corpus/NAME, then SECONDS of mutation. New inputs go to a scratch
 # corpus in the build directory, never into the repository; a finding is saved
 # as BUILD_DIR/findings/NAME-crash-... and fails the run.
-#   run.sh BUILD_DIR [SECONDS] [NAME...]
+#   run.sh BUILD_DIR [SECONDS] [NAME...]     (FUZZ_OPTIONS: more libFuzzer options)
 set -uo pipefail
 
 build_dir=$(realpath "$1")
@@ -32,6 +32,9 @@ for name in "${names[@]}"; do
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -max_len=65536
            -print_final_stats=1 -artifact_prefix="$build_dir/findings/$name-")
   [[ -f "$here/dict/$name.dict" ]] && options+=(-dict="$here/dict/$name.dict")
+  # Further libFuzzer options from the environment, e.g. -report_slow_units=2.
+  read -r -a extra <<<"${FUZZ_OPTIONS:-}"
+  options+=("${extra[@]}")
 
   printf '%-14s ' "$name"
   if "$harness" "${options[@]}" "$scratch" "$seeds" >"$log" 2>&1; then
