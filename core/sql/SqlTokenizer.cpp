@@ -21,8 +21,9 @@ bool isQuoteChar(char32_t c)
 class Scanner
 {
 public:
-    explicit Scanner(const QString &sql)
+    Scanner(const QString &sql, bool backslashEscapes)
         : m_sql(sql)
+        , m_backslashEscapes(backslashEscapes)
     {
         const QList<uint> ucs4 = sql.toUcs4();
         m_points.reserve(size_t(ucs4.size()));
@@ -58,6 +59,9 @@ public:
         }
         return tokens;
     }
+
+    // A quoted token ran to the end of the input without its closing character.
+    bool leftOpen() const { return m_leftOpen; }
 
 private:
     char32_t at(size_t i) const { return i < m_points.size() ? m_points[i] : 0; }
@@ -102,10 +106,12 @@ private:
             }
             return {Kind::blockComment, n};
         }
+        if (const Scanned prefixed = prefixedLiteral(i); prefixed.end > i)
+            return prefixed;
         if (isQuoteChar(c))
-            return {Kind::quoted, quotedEnd(i, c)};
+            return {Kind::quoted, quotedEnd(i, c, c == U'\'' && m_backslashEscapes)};
         if (c == U'[')
-            return {Kind::quoted, quotedEnd(i, U']')};
+            return {Kind::quoted, quotedEnd(i, U']', false)};
         if (c == U'$') {
             if (const size_t end = dollarQuotedEnd(i))
                 return {Kind::quoted, end};
@@ -158,13 +164,50 @@ private:
         return {Kind::op, i + 1};
     }
 
+    // A string literal with a prefix written against its quote, one token so
+    // that no space can ever come between them: N'…' (national), E'…' (with
+    // backslash escapes), X'…' and B'…' (hexadecimal and bit strings), U&'…'
+    // and U&"…" (Unicode escapes), and q'[…]' (a quote with its own delimiter).
+    // An end of `i` when there is none.
+    Scanned prefixedLiteral(size_t i) const
+    {
+        const char32_t c = m_points[i] | 0x20; // ASCII lower case
+        const char32_t next = at(i + 1);
+        if ((c == U'n' || c == U'x' || c == U'b') && next == U'\'')
+            return {Kind::quoted, quotedEnd(i + 1, next, m_backslashEscapes)};
+        if (c == U'e' && next == U'\'')
+            return {Kind::quoted, quotedEnd(i + 1, next, true)};
+        if (c == U'u' && next == U'&' && (at(i + 2) == U'\'' || at(i + 2) == U'"'))
+            return {Kind::quoted, quotedEnd(i + 2, at(i + 2), at(i + 2) == U'\'' && m_backslashEscapes)};
+        if (c == U'q' && next == U'\'' && has(i + 2) && !isSpace(at(i + 2)))
+            return {Kind::quoted, alternativeQuoteEnd(i + 2)};
+        return {Kind::word, i};
+    }
+
+    // q'[…]': the character after the quote opens, its partner (or itself)
+    // followed by a quote closes.
+    size_t alternativeQuoteEnd(size_t open) const
+    {
+        const char32_t opening = m_points[open];
+        const char32_t closing = opening == U'['   ? U']'
+                                 : opening == U'(' ? U')'
+                                 : opening == U'{' ? U'}'
+                                 : opening == U'<' ? U'>'
+                                                   : opening;
+        for (size_t j = open + 1; j + 1 < m_points.size(); ++j) {
+            if (m_points[j] == closing && m_points[j + 1] == U'\'')
+                return j + 2;
+        }
+        m_leftOpen = true;
+        return m_points.size();
+    }
+
     // End (exclusive) of a quoted token opened at `i`: a doubled quote
-    // character continues it, and inside '...' a backslash escapes the next
-    // character. Unterminated quotes run to the end of input.
-    size_t quotedEnd(size_t i, char32_t close) const
+    // character continues it, and with `backslashEscapes` a backslash escapes
+    // the next character. Unterminated quotes run to the end of input.
+    size_t quotedEnd(size_t i, char32_t close, bool backslashEscapes) const
     {
         const size_t n = m_points.size();
-        const bool backslashEscapes = m_points[i] == U'\'';
         const bool doubling = isQuoteChar(close);
         size_t j = i + 1;
         while (j < n) {
@@ -182,6 +225,7 @@ private:
             }
             ++j;
         }
+        m_leftOpen = true;
         return n;
     }
 
@@ -202,6 +246,8 @@ private:
     }
 
     const QString &m_sql;
+    const bool m_backslashEscapes;
+    mutable bool m_leftOpen = false;
     std::vector<char32_t> m_points;
     std::vector<qsizetype> m_offsets;
 };
@@ -210,7 +256,17 @@ private:
 
 QList<Token> tokenize(const QString &sql)
 {
-    return Scanner(sql).run();
+    // Whether a backslash escapes inside '…' depends on the dialect (MySQL:
+    // yes; standard SQL, SQL Server, SQLite, Oracle: no). Read with escapes
+    // first; when that leaves a quote open but the plain reading does not, as
+    // with 'C:\' followed by more text, the plain reading is the right one.
+    Scanner escaping(sql, true);
+    QList<Token> tokens = escaping.run();
+    if (!escaping.leftOpen())
+        return tokens;
+    Scanner plain(sql, false);
+    QList<Token> plainTokens = plain.run();
+    return plain.leftOpen() ? tokens : plainTokens;
 }
 
 } // namespace dexaro::sql

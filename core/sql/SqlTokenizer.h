@@ -17,7 +17,9 @@ struct Token
     bool is(Kind k) const { return kind == k; }
 };
 
-// Splits SQL into tokens in input order; never fails.
+// Splits SQL into tokens in input order; never fails. A backslash escapes
+// the next character inside '…' unless that reading leaves a quote open where
+// the standard reading (quotes doubled only) does not.
 QList<Token> tokenize(const QString &sql);
 
 } // namespace dexaro::sql
