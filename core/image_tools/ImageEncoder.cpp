@@ -27,6 +27,21 @@ QByteArray qtWriterFormat(ImageFormat format)
     return QByteArray();
 }
 
+// Qt's TIFF writer stores a 1-bit image as black and white whatever its
+// palette says, and any palette without its transparency. Palette images
+// therefore go in as direct colour (grey when the palette is grey and
+// opaque), which holds every pixel exactly.
+QImage withoutPalette(const QImage &image)
+{
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_Mono && format != QImage::Format_MonoLSB &&
+        format != QImage::Format_Indexed8)
+        return image;
+    if (image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_ARGB32);
+    return image.convertToFormat(image.isGrayscale() ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+}
+
 } // namespace
 
 QImage flattenOnWhite(const QImage &image)
@@ -53,7 +68,7 @@ QByteArray encode(const QImage &image, ImageFormat format, int quality)
     QImageWriter writer(&buffer, qtWriterFormat(format));
     if (format == ImageFormat::jpeg)
         writer.setQuality(qBound(5, quality, 100));
-    if (!writer.write(image)) {
+    if (!writer.write(format == ImageFormat::tiff ? withoutPalette(image) : image)) {
         QString reason = writer.errorString();
         while (reason.endsWith(QLatin1Char('.')))
             reason.chop(1);

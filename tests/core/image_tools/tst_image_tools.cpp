@@ -4,6 +4,7 @@
 #include "core/errors/ToolException.h"
 #include "core/image_tools/ImageTools.h"
 
+#include <QPainter>
 #include <QTest>
 
 Q_DECLARE_METATYPE(dexaro::ImageFormat)
@@ -61,6 +62,27 @@ QString describe(QRgb color)
         .arg(qGreen(color))
         .arg(qBlue(color))
         .arg(qAlpha(color));
+}
+
+// A palette image of the reference's shape: the left half index 1, the right
+// half index 0, and with three or more colours a 4 x 4 corner of index 2.
+QImage paletted(QImage::Format format, const QList<QRgb> &colours)
+{
+    QImage image(fixtures::width, fixtures::height, format);
+    image.setColorTable(colours);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, colours.size() > 2 && x < 4 && y < 4 ? 2 : x < image.width() / 2 ? 1 : 0);
+    return image;
+}
+
+QImage onWhite(const QImage &image)
+{
+    QImage flat(image.size(), QImage::Format_ARGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    return flat;
 }
 
 QString messageOf(const std::function<void()> &action)
@@ -126,6 +148,59 @@ private slots:
         else
             QVERIFY2(qAlpha(corner) == 255 && near(corner, qRgb(255, 255, 255), tolerance),
                      qPrintable(describe(corner)));
+    }
+
+    void paletteImagesKeepColoursAndTransparency_data()
+    {
+        QTest::addColumn<QImage>("source");
+        QTest::addColumn<ImageFormat>("target");
+        const QList<std::pair<const char *, QImage>> sources = {
+            {"1-bit", paletted(QImage::Format_Mono, {qRgb(0, 0, 255), qRgb(255, 0, 0)})},
+            {"1-bit with tRNS", paletted(QImage::Format_Mono, {qRgb(0, 0, 255), qRgba(0, 0, 0, 0)})},
+            {"8-bit", paletted(QImage::Format_Indexed8, {qRgb(0, 0, 255), qRgb(255, 0, 0), qRgb(0, 128, 0)})},
+            {"8-bit with tRNS", paletted(QImage::Format_Indexed8,
+                                         {qRgb(0, 0, 255), qRgba(0, 0, 0, 0), qRgba(255, 128, 0, 255)})},
+            {"8-bit half transparent",
+             paletted(QImage::Format_Indexed8, {qRgba(0, 0, 255, 100), qRgb(255, 0, 0), qRgba(0, 0, 0, 0)})},
+        };
+        for (const auto &[name, image] : sources)
+            for (ImageFormat target :
+                 {ImageFormat::png, ImageFormat::gif, ImageFormat::bmp, ImageFormat::tiff})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1 to %2")
+                                   .arg(QLatin1String(name), image_formats::info(target).extension)))
+                    << image << target;
+    }
+
+    void paletteImagesKeepColoursAndTransparency()
+    {
+        QFETCH(QImage, source);
+        QFETCH(ImageFormat, target);
+        const QByteArray png = fixtures::qtEncoded(source, "png");
+        QCOMPARE(QImage::fromData(png).format(), source.format()); // really a palette PNG
+        QImage expected = source.convertToFormat(QImage::Format_ARGB32);
+        const bool keepsAlpha = image_formats::info(target).keepsAlpha;
+        if (!keepsAlpha)
+            expected = onWhite(expected);
+        const bool halfTransparent = source.colorTable().first() == qRgba(0, 0, 255, 100);
+        const QImage result =
+            QImage::fromData(ImageTools::convert({png, target, 85})).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(result.size(), source.size());
+        for (int y = 0; y < result.height(); ++y) {
+            for (int x = 0; x < result.width(); ++x) {
+                const QRgb want = expected.pixel(x, y);
+                const QRgb got = result.pixel(x, y);
+                // GIF has no partial transparency: its writer decides each pixel on or off.
+                if (target == ImageFormat::gif && halfTransparent && qAlpha(want) == 100)
+                    continue;
+                const bool same =
+                    qAlpha(want) == 0 ? qAlpha(got) == 0 : qAlpha(got) == qAlpha(want) && near(got, want, 1);
+                QVERIFY2(same, qPrintable(QStringLiteral("(%1, %2): %3, expected %4")
+                                              .arg(x)
+                                              .arg(y)
+                                              .arg(describe(got), describe(want))));
+            }
+        }
     }
 
     void semiTransparentPixelsBlendOnWhite()
