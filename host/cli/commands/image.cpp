@@ -1,5 +1,6 @@
 // dexaro-cli image: converts images, tells their type and moves them to and from Base64.
 #include "host/cli/CliCommand.h"
+#include "host/cli/LibraryChatter.h"
 
 #include "core/encoding/Base64Tools.h"
 #include "core/errors/ToolException.h"
@@ -63,7 +64,12 @@ int convert(CliContext &context)
             QStringLiteral("--quality: \"%1\" is not a number from 5 to 100.").arg(parser.value(quality)));
 
     const QByteArray source = CliContext::readInput(files[0]);
-    writeOutput(files[1], ImageTools::convert({source, *format, qualityValue}));
+    QByteArray converted;
+    {
+        const LibraryChatterGuard quiet;
+        converted = ImageTools::convert({source, *format, qualityValue});
+    }
+    writeOutput(files[1], converted);
     return 0;
 }
 
