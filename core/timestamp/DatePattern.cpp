@@ -41,11 +41,35 @@ icu::SimpleDateFormat *formatterFor(const QString &pattern)
     return formatters.emplace(key, std::move(formatter)).first->second.get();
 }
 
+// Before year 1 a bare year of the era would read as AD ("1200" for 1200 BC),
+// so the era follows the year: " G" after the pattern's year field, unless the
+// pattern names the era already.
+QString withEraBeforeYearOne(QDate date, const QString &pattern)
+{
+    if (date.year() >= 1)
+        return pattern;
+    bool quoted = false;
+    qsizetype yearEnd = -1;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && c == u'G')
+            return pattern;
+        else if (!quoted && c == u'y')
+            yearEnd = i + 1;
+    }
+    if (yearEnd < 0)
+        return pattern;
+    return QString(pattern).insert(yearEnd, QStringLiteral(" G"));
+}
+
 // The wall-clock fields are handed to ICU as a GMT time, so ICU's own idea of
 // the local zone never gets a say.
 QString formatWallClock(QDate date, QTime time, const QString &pattern)
 {
-    icu::SimpleDateFormat *formatter = date.isValid() && time.isValid() ? formatterFor(pattern) : nullptr;
+    icu::SimpleDateFormat *formatter =
+        date.isValid() && time.isValid() ? formatterFor(withEraBeforeYearOne(date, pattern)) : nullptr;
     if (!formatter)
         return QString();
     const UDate moment = UDate(QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch());

@@ -99,9 +99,7 @@ void CharInspectorView::pick(const CharInfo &info)
     const qsizetype end = qMin<qsizetype>(info.offset + length, text.size());
     m_input->setSelection({info.offset, end});
     m_list->listView()->viewport()->update();
-    if (QWidget *editor = m_inputPane->showsViewer() ? static_cast<QWidget *>(m_inputPane->viewer())
-                                                     : static_cast<QWidget *>(m_inputPane->editor()))
-        editor->setFocus(Qt::OtherFocusReason);
+    m_inputPane->editor()->setFocus(Qt::OtherFocusReason);
 }
 
 void CharInspectorView::showResult()

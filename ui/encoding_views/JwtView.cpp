@@ -1,7 +1,7 @@
 #include "ui/encoding_views/JwtView.h"
 
 #include "core/json/JsonSyntax.h"
-#include "ui/encoding_views/JwtTokenHighlighter.h"
+#include "ui/encoding_views/JwtTokens.h"
 #include "ui/kit/Kit.h"
 
 #include <QVBoxLayout>
@@ -26,7 +26,7 @@ JwtView::JwtView(QWidget *parent)
 {
     m_inputPane = new InputPane(QStringLiteral("Token"), m_input, JwtTools::sampleToken(), this);
     m_inputPane->setFixedHeight(inputHeight);
-    m_highlighter = new JwtTokenHighlighter(m_inputPane->editor());
+    m_inputPane->editor()->setTokenizer(&JwtTokens::of);
 
     m_errorBanner = new StatusBanner(QString(), true, this);
     m_errorBanner->setObjectName(QStringLiteral("errorBanner"));

@@ -15,7 +15,6 @@ namespace dexaro {
 
 class Hint;
 class InputPane;
-class JwtTokenHighlighter;
 class OutputPane;
 class StatusBanner;
 class TextController;
@@ -42,14 +41,12 @@ public:
     OutputPane *headerPane() const { return m_header; }
     OutputPane *payloadPane() const { return m_payload; }
     const QList<ValueRow *> &claimRows() const { return m_claimRows; }
-    JwtTokenHighlighter *tokenHighlighter() const { return m_highlighter; }
 
 private:
     void showResult();
 
     TextController *m_input;
     InputPane *m_inputPane;
-    JwtTokenHighlighter *m_highlighter;
     LiveCompute<DecodedJwt> *m_live;
     StatusBanner *m_errorBanner;
     StatusBanner *m_expiryBanner;

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextDocument>
@@ -107,11 +106,9 @@ JsonDetails::JsonDetails(JsonTreeState *state, QWidget *parent)
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     m_children = new JsonChildList(this);
-    m_value = new QPlainTextEdit(this);
+    m_value = new CodeField(nullptr, this);
+    m_value->setObjectName(QStringLiteral("valueView"));
     m_value->setReadOnly(true);
-    m_value->setFrameShape(QFrame::NoFrame);
-    m_value->viewport()->setAutoFillBackground(false);
-    m_value->document()->setDocumentMargin(0); // the value lines up with the path above
     m_body = new QStackedWidget(this);
     m_body->addWidget(m_children);
     m_body->addWidget(m_value);
@@ -151,10 +148,6 @@ JsonDetails::JsonDetails(JsonTreeState *state, QWidget *parent)
                            "font-size: 12px;")
                 .arg(kitstyle::css(kitstyle::withAlpha(palette.warning, 0.18)), kitstyle::css(palette.text)));
         divider->setStyleSheet(QStringLiteral("color: %1;").arg(kitstyle::css(palette.border)));
-        m_value->setFont(codeFont(this));
-        kitstyle::styleScrollBars(m_value);
-        m_value->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }")
-                                   .arg(kitstyle::css(palette.text)));
         refresh();
     });
 }
@@ -217,7 +210,10 @@ void JsonDetails::refresh()
         m_copyJson->hide();
         m_copyValue->show();
         m_copyValue->setTextSource([copy]() -> std::optional<QString> { return copy; });
-        m_value->setPlainText(previewText(value, Palette::current(), 100000).text);
+        // Replaced, never edited: no undo history keeps old values alive.
+        m_value->controller()->document()->setText(previewText(value, Palette::current(), 100000).text,
+                                                   false);
+        m_value->setSelection(0, 0);
         m_body->setCurrentWidget(m_value);
     }
 }

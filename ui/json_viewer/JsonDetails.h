@@ -4,11 +4,11 @@
 #include <QWidget>
 
 class QLabel;
-class QPlainTextEdit;
 class QStackedWidget;
 
 namespace dexaro {
 
+class CodeField;
 class CopyButton;
 class JsonTreeState;
 class PathLabel;
@@ -58,7 +58,7 @@ public:
     CopyButton *copyValueButton() const { return m_copyValue; }
     CopyButton *copyJsonButton() const { return m_copyJson; }
     JsonChildList *childList() const { return m_children; }
-    QPlainTextEdit *valueView() const { return m_value; }
+    CodeField *valueView() const { return m_value; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -74,7 +74,7 @@ private:
     CopyButton *m_copyJson;
     QStackedWidget *m_body;
     JsonChildList *m_children;
-    QPlainTextEdit *m_value;
+    CodeField *m_value;
 };
 
 } // namespace dexaro

@@ -51,6 +51,7 @@ JsonViewerView::JsonViewerView(QWidget *parent)
     textLayout->setContentsMargins(0, 0, 0, 0);
     m_pane = new InputPane(QStringLiteral("JSON"), m_input, jsonsamples::document(), textTab);
     m_textBanner = new StatusBanner(QString(), true, textTab);
+    m_textBanner->setErrorTarget(m_pane->editor());
     textLayout->addWidget(m_pane, 1);
     textLayout->addWidget(m_textBanner);
 

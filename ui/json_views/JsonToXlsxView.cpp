@@ -61,6 +61,7 @@ JsonToXlsxView::JsonToXlsxView(QWidget *parent)
     lineLayout->addWidget(m_tableHint, 1);
     lineLayout->addWidget(m_download);
     m_banner = new StatusBanner(QString(), true, this);
+    m_banner->setErrorTarget(pane->editor());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

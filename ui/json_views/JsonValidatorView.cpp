@@ -29,6 +29,7 @@ JsonValidatorView::JsonValidatorView(QWidget *parent)
     checkingLayout->addStretch();
     m_banner = new StatusBanner(QString(), false, this);
     m_banner->setObjectName(QStringLiteral("verdict"));
+    m_banner->setErrorTarget(m_pane->editor());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

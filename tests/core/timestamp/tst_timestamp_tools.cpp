@@ -143,6 +143,23 @@ private slots:
             << "Wed, 15 Nov 2023  09:13:20";
         QTest::newRow("early year, proleptic") << QByteArray("UTC") << -30610224000000LL << "EEE, d MMM yyyy"
                                                << "Wed, 1 Jan 1000";
+        // Before year 1 the era follows the year, so 1200 BC never reads as AD 1200.
+        QTest::newRow("1200 BC (ISO year -1199)")
+            << QByteArray("UTC") << QDateTime(QDate(-1200, 2, 15), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch()
+            << "EEEE, d MMMM y, HH:mm:ss"
+            << "Thursday, 15 February 1200 BC, 00:00:00";
+        QTest::newRow("1 BC (ISO year 0), short pattern")
+            << QByteArray("UTC") << QDateTime(QDate(-1, 12, 31), QTime(23, 0), Qt::UTC).toMSecsSinceEpoch()
+            << "EEE, d MMM y  HH:mm:ss"
+            << "Sun, 31 Dec 1 BC  23:00:00";
+        QTest::newRow("AD 1 unchanged")
+            << QByteArray("UTC") << QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch()
+            << "EEE, d MMM y"
+            << "Mon, 1 Jan 1";
+        QTest::newRow("era already in the pattern")
+            << QByteArray("UTC") << QDateTime(QDate(-44, 3, 15), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch()
+            << "d MMM y G"
+            << "15 Mar 44 BC";
     }
 
     void datePatterns()

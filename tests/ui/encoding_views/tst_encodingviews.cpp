@@ -2,7 +2,6 @@
 #include "core/encoding/JwtTools.h"
 #include "ui/encoding_views/Base64View.h"
 #include "ui/encoding_views/HashView.h"
-#include "ui/encoding_views/JwtTokenHighlighter.h"
 #include "ui/encoding_views/JwtView.h"
 #include "ui/encoding_views/PasswordView.h"
 #include "ui/encoding_views/UrlEncodeView.h"
@@ -29,14 +28,15 @@ QString tokenWithExpiry(qint64 seconds)
            Base64Tools::encodeText(u"{\"exp\":%1}"_qs.arg(seconds), true) + u".sig"_qs;
 }
 
-// The foreground colour the token field shows at `position`.
+// The token colour the field draws at `position`; none for plain text.
 QColor colourAt(CodeField *field, int position)
 {
-    const QTextBlock block = field->document()->findBlock(position);
-    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
-        const int at = position - block.position();
-        if (at >= range.start && at < range.start + range.length)
-            return range.format.foreground().color();
+    const std::optional<TokenList> tokens = field->syntax()->tokensFor(field->controller()->text());
+    if (!tokens)
+        return {};
+    for (qsizetype i = 0; i + 2 < tokens->size(); i += 3) {
+        if (position >= tokens->at(i) && position < tokens->at(i + 1))
+            return tokenColor(Palette::current(), tokens->at(i + 2));
     }
     return {};
 }

@@ -100,20 +100,31 @@ private slots:
         auto *pane = w.place(new InputPane(QStringLiteral("Input"), controller, QStringLiteral("sample")));
         controller->setText(QString(InputPane::largeInput, u'a'));
         QVERIFY(pane->showsViewer());
+        QVERIFY(pane->editor()->isReadOnly());
+        QVERIFY(pane->largeHint()->isVisible());
         QCOMPARE(pane->largeHint()->text(),
                  QStringLiteral("Large input (400 KB), shown read-only for speed."));
-        QVERIFY(pane->editor()->document()->isEmpty());
+        // The read-only view shows the text itself.
+        QCOMPARE(pane->editor()->document()->length(), InputPane::largeInput);
+        pane->editor()->setFocus();
+        QTest::keyClicks(pane->editor(), QStringLiteral("x"));
+        QCOMPARE(controller->document()->length(), InputPane::largeInput);
 
         QTest::mouseClick(pane->editAnywayButton(), Qt::LeftButton);
         QVERIFY(!pane->showsViewer());
-        QCOMPARE(pane->editor()->document()->characterCount() - 1, InputPane::largeInput);
+        QVERIFY(!pane->editor()->isReadOnly());
+        QVERIFY(!pane->largeHint()->isVisible());
+        QTest::keyClicks(pane->editor(), QStringLiteral("x"));
+        QCOMPARE(controller->document()->length(), InputPane::largeInput + 1);
 
         QTest::mouseClick(pane->clearButton(), Qt::LeftButton);
         QVERIFY(controller->isEmpty());
         QVERIFY(!pane->editAnyway());
+        QVERIFY(!pane->editor()->isReadOnly());
         controller->setText(QString(InputPane::largeInput + 5, u'b'));
         QVERIFY(pane->showsViewer());
-        QCOMPARE(pane->viewer()->text().size(), InputPane::largeInput + 5);
+        QVERIFY(pane->editor()->isReadOnly());
+        QCOMPARE(pane->editor()->document()->length(), InputPane::largeInput + 5);
     }
 
     void inputButtons()

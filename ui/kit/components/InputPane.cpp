@@ -8,16 +8,13 @@
 #include "ui/kit/components/ShowError.h"
 #include "ui/kit/editor/CodeField.h"
 #include "ui/kit/editor/TextController.h"
+#include "ui/kit/editor/TextDocument.h"
 #include "ui/kit/editor/TextStatusLine.h"
-#include "ui/kit/editor/TextViewer.h"
 #include "ui/kit/files/Files.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include <limits>
 
 namespace dexaro {
 
@@ -26,10 +23,8 @@ InputPane::InputPane(const QString &title, TextController *controller, const QSt
     , m_controller(controller)
     , m_sample(sample)
     , m_editor(new CodeField(controller))
-    , m_viewer(new TextViewer)
     , m_largeHint(new Hint)
-    , m_stack(new QStackedWidget)
-    , m_largeView(new QWidget)
+    , m_largeRow(new QWidget)
     , m_open(new KitButton(QStringLiteral("Open file"), glyph::folderOpen, KitButton::Look::icon))
     , m_sampleButton(new KitButton(QStringLiteral("Sample")))
     , m_clear(new KitButton(QStringLiteral("Clear")))
@@ -45,22 +40,22 @@ InputPane::InputPane(const QString &title, TextController *controller, const QSt
     addHeaderAction(m_clear);
 
     m_editor->setHint(QStringLiteral("Type or paste here, open a file, or try the sample."));
-    m_editor->setDetachLimit(largeInput);
 
-    auto *largeRow = new QHBoxLayout;
+    auto *largeRow = new QHBoxLayout(m_largeRow);
     largeRow->setContentsMargins(0, 0, 0, 0);
     largeRow->addWidget(m_largeHint, 1);
     largeRow->addWidget(m_editAnywayButton);
-    auto *largeColumn = new QVBoxLayout(m_largeView);
-    largeColumn->setContentsMargins(0, 0, 0, 0);
-    largeColumn->setSpacing(6);
-    largeColumn->addLayout(largeRow);
-    largeColumn->addWidget(m_viewer, 1);
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(m_largeRow);
+    column->addWidget(m_editor, 1);
+    m_largeRow->hide();
 
-    m_stack->addWidget(m_editor);
-    m_stack->addWidget(m_largeView);
-    setBody(m_stack);
+    setBody(body);
     m_status->setController(controller);
+    m_status->setLineEndingsConvertible(true);
     setFooter(m_status);
 
     connect(m_open, &QAbstractButton::clicked, this, &InputPane::openFile);
@@ -71,39 +66,29 @@ InputPane::InputPane(const QString &title, TextController *controller, const QSt
     refresh();
 }
 
-bool InputPane::showsViewer() const
-{
-    return m_stack->currentWidget() == m_largeView;
-}
-
 void InputPane::setEditAnyway(bool on)
 {
     m_editAnyway = on;
-    m_editor->setDetachLimit(on ? std::numeric_limits<qsizetype>::max() : largeInput);
     refresh();
     if (on)
-        m_editor->setFocus();
+        m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 void InputPane::refresh()
 {
-    const QString &text = m_controller->text();
-    m_clear->setEnabled(!text.isEmpty());
-    if (text.size() < largeInput && m_editAnyway) {
+    // Only the length: the text itself is never read here.
+    const qsizetype length = m_controller->document()->length();
+    m_clear->setEnabled(length > 0);
+    if (length < largeInput)
         m_editAnyway = false;
-        m_editor->setDetachLimit(largeInput);
-    }
-    const bool large = text.size() >= largeInput && !m_editAnyway;
-    if (large) {
+    const bool large = length >= largeInput && !m_editAnyway;
+    if (large)
         m_largeHint->setText(
-            QStringLiteral("Large input (%1), shown read-only for speed.").arg(byteCount(text.size())));
-        if (m_viewer->text().constData() != text.constData() || m_viewer->text().size() != text.size())
-            m_viewer->setText(text);
-        m_stack->setCurrentWidget(m_largeView);
-    } else {
-        if (!m_viewer->text().isEmpty())
-            m_viewer->setText(QString());
-        m_stack->setCurrentWidget(m_editor);
+            QStringLiteral("Large input (%1), shown read-only for speed.").arg(byteCount(length)));
+    if (large != m_readOnlyLarge) {
+        m_readOnlyLarge = large;
+        m_largeRow->setVisible(large);
+        m_editor->setReadOnly(large);
     }
 }
 

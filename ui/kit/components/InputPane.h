@@ -2,7 +2,7 @@
 
 #include "ui/kit/components/Pane.h"
 
-class QStackedWidget;
+class QWidget;
 
 namespace dexaro {
 
@@ -11,12 +11,12 @@ class Hint;
 class KitButton;
 class TextController;
 class TextStatusLine;
-class TextViewer;
 
 // The input side of a tool page: an editor on the page's TextController
 // with "Open file", "Sample" and "Clear" in the header and a status line
-// below. A text of 400000 code units or more is shown read-only in a
-// TextViewer until the user chooses "Edit anyway".
+// below. A text of 400000 code units or more is shown read-only, with a
+// hint above it, until the user chooses "Edit anyway"; it is the same
+// editor either way, so switching costs nothing at any size.
 class InputPane : public Pane
 {
     Q_OBJECT
@@ -30,8 +30,8 @@ public:
     void setSample(const QString &sample) { m_sample = sample; }
 
     CodeField *editor() const { return m_editor; }
-    TextViewer *viewer() const { return m_viewer; }
-    bool showsViewer() const;
+    // Whether the text is shown read-only for its size.
+    bool showsViewer() const { return m_readOnlyLarge; }
     bool editAnyway() const { return m_editAnyway; }
 
     KitButton *openButton() const { return m_open; }
@@ -50,11 +50,10 @@ private:
     TextController *m_controller;
     QString m_sample;
     bool m_editAnyway = false;
+    bool m_readOnlyLarge = false;
     CodeField *m_editor;
-    TextViewer *m_viewer;
     Hint *m_largeHint;
-    QStackedWidget *m_stack;
-    QWidget *m_largeView;
+    QWidget *m_largeRow;
     KitButton *m_open;
     KitButton *m_sampleButton;
     KitButton *m_clear;

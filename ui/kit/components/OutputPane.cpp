@@ -4,6 +4,7 @@
 #include "ui/kit/components/KitStyle.h"
 #include "ui/kit/components/ShowError.h"
 #include "ui/kit/components/SmallSpinner.h"
+#include "ui/kit/editor/CodeField.h"
 #include "ui/kit/editor/OutputText.h"
 #include "ui/kit/editor/TextStatusLine.h"
 #include "ui/kit/files/Files.h"
@@ -26,6 +27,8 @@ OutputPane::OutputPane(const QString &title, QWidget *parent)
     addHeaderAction(m_save);
     addHeaderAction(m_copy);
     setBody(m_output);
+    // Counts the output's document: large outputs are counted on a worker.
+    m_status->setController(m_output->field()->controller(), false);
     setFooter(m_status);
     connect(m_save, &QAbstractButton::clicked, this, &OutputPane::save);
     m_save->hide();
@@ -37,7 +40,6 @@ void OutputPane::setText(const QString &text)
 {
     m_text = text;
     m_output->setText(text);
-    m_status->setContent(text);
     m_copy->setCopyText(text);
     refresh();
 }

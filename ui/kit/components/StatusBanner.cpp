@@ -1,10 +1,14 @@
 #include "ui/kit/components/StatusBanner.h"
 
 #include "app/theme/Palette.h"
+#include "ui/kit/components/ErrorPosition.h"
 #include "ui/kit/components/KitStyle.h"
+#include "ui/kit/editor/CodeField.h"
+#include "ui/kit/editor/TextDocument.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace dexaro {
@@ -37,7 +41,51 @@ void StatusBanner::setMessage(const QString &message, bool isError)
     m_isError = isError;
     m_text->setText(message);
     setAccessibleName(message);
+    const bool clickable = pointsIntoText();
+    setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_text->setCursor(clickable ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    setToolTip(clickable ? QStringLiteral("Click to show the error in the input") : QString());
     restyle();
+}
+
+void StatusBanner::setErrorTarget(CodeField *field)
+{
+    m_target = field;
+    m_text->installEventFilter(this);
+    setMessage(message(), m_isError);
+}
+
+bool StatusBanner::pointsIntoText() const
+{
+    return m_target && m_isError && ErrorPosition::find(message()).has_value();
+}
+
+bool StatusBanner::showErrorInText()
+{
+    const std::optional<ErrorPosition> position = m_isError ? ErrorPosition::find(message()) : std::nullopt;
+    if (!m_target || !position)
+        return false;
+    const qsizetype offset = position->offsetIn(*m_target->controller()->document());
+    m_target->setSelection(offset, offset);
+    m_target->ensureCaretVisible();
+    m_target->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool StatusBanner::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click on the message, not the end of selecting part of it.
+    if (watched == m_text && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && !m_text->hasSelectedText())
+        showErrorInText();
+    return QWidget::eventFilter(watched, event);
+}
+
+void StatusBanner::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        showErrorInText();
+    QWidget::mouseReleaseEvent(event);
 }
 
 QString StatusBanner::message() const

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
 
 namespace dexaro {
+
+class CodeField;
 
 // A rounded message box tinted red for errors and green otherwise, with
 // an icon and selectable text.
@@ -18,11 +21,22 @@ public:
     QString message() const;
     bool isError() const { return m_isError; }
 
+    // An error that names a line and column ("... at line 3, column 7")
+    // then moves the caret of `field` there when clicked.
+    void setErrorTarget(CodeField *field);
+    bool pointsIntoText() const;
+    // Moves the target's caret to the error; false when there is no position.
+    bool showErrorInText();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void restyle();
+
+    QPointer<CodeField> m_target;
 
     QLabel *m_icon;
     QLabel *m_text;

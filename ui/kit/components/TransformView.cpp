@@ -38,6 +38,7 @@ TransformView::TransformView(TextController *controller, Transform transform, Tr
     column->setSpacing(0);
     column->addWidget(m_controls);
     column->addWidget(m_split, 1);
+    m_banner->setErrorTarget(m_input->editor());
     m_bannerRow = new QWidget;
     auto *bannerColumn = new QVBoxLayout(m_bannerRow);
     bannerColumn->setContentsMargins(0, 12, 0, 0);
@@ -72,7 +73,7 @@ void TransformView::apply()
     m_savings->setVisible(!savings.isEmpty());
     m_controls->setVisible(m_controlCount > 0 || !savings.isEmpty());
 
-    const bool highlight = m_controller->text().size() < outputHighlightLimit;
+    const bool highlight = m_controller->document()->length() < outputHighlightLimit;
     if (highlight != m_highlighting) {
         m_highlighting = highlight;
         m_output->setTokenizer(highlight ? m_options.tokenizer : Tokenizer());

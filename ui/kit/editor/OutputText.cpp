@@ -1,34 +1,41 @@
 #include "ui/kit/editor/OutputText.h"
 
 #include "ui/kit/editor/CodeField.h"
-#include "ui/kit/editor/SyntaxController.h"
-#include "ui/kit/editor/TextViewer.h"
+#include "ui/kit/editor/TextDocument.h"
 
-#include <QStackedLayout>
+#include <QVBoxLayout>
 
 namespace dexaro {
+namespace {
+
+constexpr qsizetype sameTextCheck = 1000000;
+
+} // namespace
 
 OutputText::OutputText(QWidget *parent)
     : QWidget(parent)
     , m_field(new CodeField(nullptr, this))
-    , m_viewer(new TextViewer(this))
-    , m_stack(new QStackedLayout(this))
 {
     m_field->setReadOnly(true);
-    m_stack->addWidget(m_field);
-    m_stack->addWidget(m_viewer);
-    m_stack->setCurrentWidget(m_field);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_field);
 }
 
 void OutputText::setText(const QString &text)
 {
     m_text = text;
-    const bool large = text.size() >= editableLimit;
-    const QString &fieldText = large ? QString() : text;
-    if (m_field->controller()->text() != fieldText)
-        m_field->controller()->setText(fieldText);
-    m_viewer->setText(large ? text : QString());
-    m_stack->setCurrentWidget(large ? static_cast<QWidget *>(m_viewer) : m_field);
+    TextDocument *document = m_field->controller()->document();
+    // The same output again keeps its scroll position; comparing the
+    // contents is left to sizes where it costs nothing.
+    if (document->length() == text.size() && (document->text().constData() == text.constData() ||
+                                              (text.size() < sameTextCheck && document->text() == text)))
+        return;
+    // No undo history: an output is replaced, never edited, and old
+    // outputs must not stay alive in it.
+    document->setText(text, false);
+    m_field->setSelection(0, 0);
+    m_field->ensureCaretVisible();
 }
 
 void OutputText::setHint(const QString &hint)
@@ -38,13 +45,7 @@ void OutputText::setHint(const QString &hint)
 
 void OutputText::setTokenizer(Tokenizer tokenizer)
 {
-    m_field->setTokenizer(tokenizer);
-    m_viewer->setTokenizer(std::move(tokenizer));
-}
-
-bool OutputText::showsViewer() const
-{
-    return m_stack->currentWidget() == m_viewer;
+    m_field->setTokenizer(std::move(tokenizer));
 }
 
 } // namespace dexaro

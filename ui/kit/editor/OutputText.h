@@ -4,21 +4,17 @@
 
 #include <QWidget>
 
-class QStackedLayout;
-
 namespace dexaro {
 
 class CodeField;
-class TextViewer;
 
-// A read-only output: a CodeField below 400000 code units, the virtualised
-// TextViewer from there on.
+// A read-only output: the kit's editor in read-only mode, for every size
+// (only what is on screen is ever laid out). A new output opens at its
+// first line.
 class OutputText : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr qsizetype editableLimit = 400000;
-
     explicit OutputText(QWidget *parent = nullptr);
 
     void setText(const QString &text);
@@ -26,15 +22,11 @@ public:
     void setHint(const QString &hint);
     void setTokenizer(Tokenizer tokenizer);
 
-    bool showsViewer() const;
     CodeField *field() const { return m_field; }
-    TextViewer *viewer() const { return m_viewer; }
 
 private:
     QString m_text;
     CodeField *m_field;
-    TextViewer *m_viewer;
-    QStackedLayout *m_stack;
 };
 
 } // namespace dexaro

@@ -20,32 +20,38 @@ bool sameObject(const QString &a, const QString &b)
 
 } // namespace
 
+void UnitCounter::add(QStringView piece)
+{
+    for (const QChar c : piece) {
+        const char16_t unit = c.unicode();
+        if (m_afterHighSurrogate && QChar::isLowSurrogate(unit)) {
+            // The pair counts one character of four bytes: the high half
+            // already counted one character of three.
+            m_afterHighSurrogate = false;
+            ++m_bytes;
+            continue;
+        }
+        m_afterHighSurrogate = QChar::isHighSurrogate(unit);
+        ++m_characters;
+        m_bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+    }
+}
+
 TextStats TextStats::compute(const QString &text)
 {
     TextStats stats;
     stats.lineStarts.append(0);
     const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype size = text.size();
-    qint64 characters = 0;
-    qint64 bytes = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = data[i];
-        ++characters;
-        if (unit < 0x80) {
-            ++bytes;
-            if (unit == u'\n')
-                stats.lineStarts.append(qint32(i + 1));
-        } else if (unit < 0x800) {
-            bytes += 2;
-        } else if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(data[i + 1])) {
-            bytes += 4;
-            ++i;
-        } else {
-            bytes += 3;
-        }
+        if (unit == u'\n' || (unit == u'\r' && (i + 1 == size || data[i + 1] != u'\n')))
+            stats.lineStarts.append(qint32(i + 1));
     }
-    stats.characters = characters;
-    stats.bytes = bytes;
+    UnitCounter counter;
+    counter.add(text);
+    stats.characters = counter.characters();
+    stats.bytes = counter.bytes();
     return stats;
 }
 

@@ -2,17 +2,34 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <utility>
 
 namespace dexaro {
+
+// Code points and UTF-8 bytes of a text read in consecutive pieces (a
+// surrogate pair split between two pieces still counts once).
+class UnitCounter
+{
+public:
+    void add(QStringView piece);
+    qint64 characters() const { return m_characters; }
+    qint64 bytes() const { return m_bytes; }
+
+private:
+    qint64 m_characters = 0;
+    qint64 m_bytes = 0;
+    bool m_afterHighSurrogate = false;
+};
 
 // Statistics of one text shared by the gutter, the digit count and the
 // status line. `of` caches the last four texts by identity of their data,
 // so asking again for the same text costs nothing.
 struct TextStats
 {
-    // 0, then the offset just past every line feed.
+    // 0, then the offset just past every line break: LF, CR or a CRLF
+    // pair, as the editor's document counts them.
     QList<qint32> lineStarts;
     // Code points; a valid surrogate pair counts once.
     qint64 characters = 0;

@@ -17,6 +17,12 @@ QColor tokenColor(const Palette &palette, qint32 kind)
         return palette.syntaxKeyword;
     case TokenKind::muted:
         return palette.muted;
+    case TokenKind::jwtHeader:
+        return palette.jwtHeader;
+    case TokenKind::jwtPayload:
+        return palette.jwtPayload;
+    case TokenKind::jwtSignature:
+        return palette.jwtSignature;
     }
     return palette.text;
 }

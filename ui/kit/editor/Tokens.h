@@ -13,7 +13,17 @@ namespace dexaro {
 using TokenList = QList<qint32>;
 using Tokenizer = std::function<TokenList(const QString &)>;
 
-enum class TokenKind : qint32 { key = 0, string = 1, number = 2, keyword = 3, muted = 4 };
+enum class TokenKind : qint32 {
+    key = 0,
+    string = 1,
+    number = 2,
+    keyword = 3,
+    muted = 4,
+    // The three parts of a JSON Web Token.
+    jwtHeader = 5,
+    jwtPayload = 6,
+    jwtSignature = 7
+};
 
 struct Palette;
 
