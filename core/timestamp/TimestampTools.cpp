@@ -114,4 +114,39 @@ QString TimestampTools::relative(const QDateTime &moment, const QDateTime &now)
     return QString();
 }
 
+bool TimestampTools::isSkippedLocally(QDate date, QTime time)
+{
+    // Qt gives no valid local date-time for a wall-clock time in a gap.
+    return date.isValid() && time.isValid() && !QDateTime(date, time, Qt::LocalTime).isValid();
+}
+
+QDateTime TimestampTools::localDateTime(QDate date, QTime time)
+{
+    if (!isSkippedLocally(date, time))
+        return QDateTime(date, time, Qt::LocalTime);
+    // Read the wall-clock time with the offset in force before the gap (a day
+    // earlier lies before any change of this day): the moment it gives shows
+    // the time moved forward by the gap.
+    const QDateTime wall(date, time, Qt::UTC);
+    const int offsetBefore = wall.addDays(-1).toLocalTime().offsetFromUtc();
+    return wall.addSecs(-offsetBefore).toLocalTime();
+}
+
+QDateTime TimestampTools::fromIso8601(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const QDateTime moment = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (moment.isValid())
+        return moment;
+    // Without an offset it is local time; the same fields read as UTC tell
+    // whether the text was well formed and only the local clock lacks it.
+    const QDateTime fields = QDateTime::fromString(trimmed + u'Z', Qt::ISODateWithMs);
+    if (!fields.isValid() || !isSkippedLocally(fields.date(), fields.time()))
+        return QDateTime();
+    const QDateTime moved = localDateTime(fields.date(), fields.time());
+    throw ToolException(
+        QStringLiteral("The local time %1 does not exist: the clocks skip it. Did you mean %2?")
+            .arg(trimmed, moved.toString(Qt::ISODate)));
+}
+
 } // namespace dexaro

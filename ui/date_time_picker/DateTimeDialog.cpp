@@ -2,6 +2,7 @@
 
 #include "app/theme/Palette.h"
 #include "core/timestamp/DatePattern.h"
+#include "core/timestamp/TimestampTools.h"
 #include "ui/date_time_picker/TimeField.h"
 #include "ui/kit/components/KitButton.h"
 #include "ui/kit/components/KitStyle.h"
@@ -134,7 +135,12 @@ DateTimeDialog::DateTimeDialog(const QDateTime &initial, Clock clock, QWidget *p
 
 QDateTime DateTimeDialog::chosenDateTime() const
 {
-    return QDateTime(m_day, QTime(m_hours->value(), m_minutes->value(), m_seconds->value()), Qt::LocalTime);
+    return TimestampTools::localDateTime(m_day, chosenTime());
+}
+
+QTime DateTimeDialog::chosenTime() const
+{
+    return QTime(m_hours->value(), m_minutes->value(), m_seconds->value());
 }
 
 void DateTimeDialog::setToNow()

@@ -25,8 +25,11 @@ public:
     explicit DateTimeDialog(const QDateTime &initial, Clock clock = systemClock(), QWidget *parent = nullptr);
 
     QDate day() const { return m_day; }
-    // The chosen day at the boxes' time, as the boxes stand (values kept within range).
+    // The chosen day at the boxes' time, as the boxes stand (values kept within
+    // range). A time the local clocks skip is moved forward across the gap.
     QDateTime chosenDateTime() const;
+    // The boxes' time as typed, before any such move.
+    QTime chosenTime() const;
 
 public slots:
     void setToNow();

@@ -42,7 +42,8 @@ int run(CliContext &context)
         return options.exitCode();
 
     if (parser.isSet(date)) {
-        const QDateTime moment = QDateTime::fromString(parser.value(date), Qt::ISODateWithMs);
+        // A local time the clocks skip gets its own message, naming the time it becomes.
+        const QDateTime moment = TimestampTools::fromIso8601(parser.value(date));
         if (!moment.isValid())
             throw ToolException(
                 QStringLiteral(

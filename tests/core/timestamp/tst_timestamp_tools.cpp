@@ -176,6 +176,73 @@ private slots:
         QLocale::setDefault(QLocale::c());
     }
 
+    // Wall-clock times the local clocks skip move forward across the gap.
+    void localDateTime_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("wall"); // the fields asked for, written as UTC
+        QTest::addColumn<bool>("skipped");
+        QTest::addColumn<QString>("utc");
+        QTest::addColumn<QString>("local");
+        const auto wall = [](int y, int mo, int d, int h, int mi) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
+        };
+        QTest::newRow("New York, in the gap")
+            << QByteArray("America/New_York") << wall(2026, 3, 8, 2, 30) << true << "2026-03-08T07:30:00.000Z"
+            << "2026-03-08T03:30:00";
+        QTest::newRow("New York, gap start")
+            << QByteArray("America/New_York") << wall(2026, 3, 8, 2, 0) << true << "2026-03-08T07:00:00.000Z"
+            << "2026-03-08T03:00:00";
+        QTest::newRow("New York, just before") << QByteArray("America/New_York") << wall(2026, 3, 8, 1, 59)
+                                               << false << "2026-03-08T06:59:00.000Z"
+                                               << "2026-03-08T01:59:00";
+        QTest::newRow("New York, after")
+            << QByteArray("America/New_York") << wall(2026, 3, 8, 3, 0) << false << "2026-03-08T07:00:00.000Z"
+            << "2026-03-08T03:00:00";
+        QTest::newRow("Berlin, in the gap")
+            << QByteArray("Europe/Berlin") << wall(2026, 3, 29, 2, 30) << true << "2026-03-29T01:30:00.000Z"
+            << "2026-03-29T03:30:00";
+        QTest::newRow("Lord Howe, half-hour gap")
+            << QByteArray("Australia/Lord_Howe") << wall(2026, 10, 4, 2, 15) << true
+            << "2026-10-03T15:45:00.000Z"
+            << "2026-10-04T02:45:00";
+    }
+    void localDateTime()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, wall);
+        QFETCH(bool, skipped);
+        QFETCH(QString, utc);
+        QFETCH(QString, local);
+        const QByteArray previous = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        QCOMPARE(TimestampTools::isSkippedLocally(wall.date(), wall.time()), skipped);
+        const QDateTime moment = TimestampTools::localDateTime(wall.date(), wall.time());
+        QVERIFY(moment.isValid());
+        QCOMPARE(TimestampTools::iso8601(moment), utc);
+        QCOMPARE(moment.toLocalTime().toString(Qt::ISODate), local);
+        const QString iso = wall.toString("yyyy-MM-ddTHH:mm:ss");
+        if (skipped) {
+            try {
+                TimestampTools::fromIso8601(iso);
+                QFAIL("a skipped local time was read");
+            } catch (const ToolException &e) {
+                QCOMPARE(e.message(), QString("The local time %1 does not exist: the clocks skip it. "
+                                              "Did you mean %2?")
+                                          .arg(iso, local));
+            }
+        } else {
+            QCOMPARE(TimestampTools::fromIso8601(iso), moment);
+        }
+        // With an offset the text is a moment whatever the local clock does.
+        QCOMPARE(TimestampTools::fromIso8601(iso + "Z"), wall);
+        QVERIFY(!TimestampTools::fromIso8601("2026-02-30T02:30:00").isValid());
+        QVERIFY(!TimestampTools::fromIso8601("yesterday").isValid());
+        qputenv("TZ", previous);
+        tzset();
+    }
+
     void datePatternOfUtcTime()
     {
         const QDateTime utc(QDate(2026, 12, 15), QTime(9, 5), Qt::UTC);

@@ -1,6 +1,7 @@
 #include "ui/date_time_picker/DateTimeDialog.h"
 #include "ui/date_time_picker/DateTimePicker.h"
 #include "ui/date_time_picker/TimeField.h"
+#include "ui/kit/components/MessageBar.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -172,6 +173,47 @@ private slots:
         QVERIFY(called);
         QVERIFY(chosen.has_value());
         QCOMPARE(*chosen, QDateTime(QDate(2023, 11, 14), time, Qt::LocalTime));
+    }
+
+    // New York skips 02:00-03:00 on 8 March 2026: the time moves forward across
+    // the gap, as the platform's clock does, and the window says so.
+    void doneAcrossTheSpringGap_data()
+    {
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<QDateTime>("utc");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("in the gap")
+            << "02"
+            << "30" << QDateTime(QDate(2026, 3, 8), QTime(7, 30, 7), Qt::UTC)
+            << "02:30:07 does not exist on 8 March 2026: the clocks skip it. Set to 03:30:07.";
+        QTest::newRow("before the gap")
+            << "01"
+            << "59" << QDateTime(QDate(2026, 3, 8), QTime(6, 59, 7), Qt::UTC) << "";
+        QTest::newRow("after the gap") << "03"
+                                       << "00" << QDateTime(QDate(2026, 3, 8), QTime(7, 0, 7), Qt::UTC) << "";
+    }
+    void doneAcrossTheSpringGap()
+    {
+        QFETCH(QString, hours);
+        QFETCH(QString, minutes);
+        QFETCH(QDateTime, utc);
+        QFETCH(QString, message);
+        std::optional<QDateTime> chosen;
+        QWidget window;
+        window.resize(600, 400);
+        const QDateTime march(QDate(2026, 3, 7), QTime(9, 5, 7), Qt::LocalTime);
+        QWidget *dialog = showDateTimePicker(
+            &window, march, [&](std::optional<QDateTime> result) { chosen = result; }, fixedClock());
+        dialog->findChild<QCalendarWidget *>(QStringLiteral("calendar"))->setSelectedDate(QDate(2026, 3, 8));
+        box(dialog, "hours")->setText(hours);
+        box(dialog, "minutes")->setText(minutes);
+        dialog->findChild<QAbstractButton *>(QStringLiteral("done"))->click();
+        QVERIFY(chosen.has_value());
+        QVERIFY(chosen->isValid());
+        QCOMPARE(chosen->toUTC(), utc);
+        auto *bar = window.findChild<MessageBar *>(QStringLiteral("messageBar"));
+        QCOMPARE(bar ? bar->message() : QString(), message);
     }
 
     void cancelGivesNothing()
