@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace dexaro {
@@ -281,6 +282,13 @@ void JsonTreeList::mousePressEvent(QMouseEvent *event)
     tap(node);
 }
 
+void JsonTreeList::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Qt sends the second press of a double click as this event instead of a
+    // press; as a press, the tap timing decides whether it toggles the row.
+    mousePressEvent(event);
+}
+
 void JsonTreeList::tap(TreeNode *node)
 {
     const qint64 now = m_clock();
@@ -316,6 +324,18 @@ void JsonTreeList::keyPressEvent(QKeyEvent *event)
         case Qt::Key_Space:
             handled = m_state->toggleSelected();
             break;
+        case Qt::Key_Home:
+            handled = selectRowWithin(0);
+            break;
+        case Qt::Key_End:
+            handled = selectRowWithin(int(m_state->rows().size()) - 1);
+            break;
+        case Qt::Key_PageUp:
+            handled = selectRowWithin(m_state->rowOf(m_state->selected()) - pageRows());
+            break;
+        case Qt::Key_PageDown:
+            handled = selectRowWithin(m_state->rowOf(m_state->selected()) + pageRows());
+            break;
         default:
             break;
         }
@@ -324,6 +344,25 @@ void JsonTreeList::keyPressEvent(QKeyEvent *event)
         event->accept();
     else
         QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool JsonTreeList::selectRowWithin(int row)
+{
+    const int count = int(m_state->rows().size());
+    const int current = m_state->rowOf(m_state->selected());
+    if (count == 0 || current < 0)
+        return false;
+    row = std::clamp(row, 0, count - 1);
+    if (row == current)
+        return false;
+    m_state->select(m_state->rows()[size_t(row)]);
+    return true;
+}
+
+// A page keeps one row of the last one in sight.
+int JsonTreeList::pageRows() const
+{
+    return std::max(1, viewport()->height() / std::max(1, m_rowHeight) - 1);
 }
 
 } // namespace dexaro

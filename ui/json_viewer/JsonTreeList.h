@@ -44,6 +44,7 @@ protected:
     bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -61,6 +62,10 @@ private:
     void updateRowHeight();
     void updateScrollRange();
     void tap(TreeNode *node);
+    // Selects the row `row` kept within the rows; false when that is the
+    // selected row already (at an end, the key is not handled).
+    bool selectRowWithin(int row);
+    int pageRows() const;
 
     JsonTreeState *m_state;
     SettingsFollower *m_settings;

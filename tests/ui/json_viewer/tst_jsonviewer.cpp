@@ -120,6 +120,9 @@ private slots:
     void copyButtons();
     void rowBackgroundFades();
     void doubleTap();
+    void doubleClickEventToggles();
+    void pageKeys_data();
+    void pageKeys();
     void searchSelectsAndWraps();
     void searchCounter();
     void clearingSearchClearsSearchSelection();
@@ -429,6 +432,68 @@ void TestJsonViewer::doubleTap()
 
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.arrowRect(1).center());
     QVERIFY(state.selected()->expanded); // the arrow toggles at once
+}
+
+// A real double click: press, release, double-click event, release, as Qt
+// delivers it (the second press never arrives as a press).
+void TestJsonViewer::doubleClickEventToggles()
+{
+    ClockedList fixture(QStringLiteral(R"({"a":{"b":1}})"));
+    JsonTreeState &state = fixture.state;
+    JsonTreeList &list = fixture.list;
+    const QPoint rowA = list.rowRect(1).center() + QPoint(60, 0);
+    QVERIFY(state.root()->children[0].expanded);
+    const auto doubleClick = [&] {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowA);
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rowA); // the double-click event alone
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, rowA);
+    };
+
+    doubleClick();
+    QCOMPARE(state.selected()->label(), QStringLiteral("a"));
+    QVERIFY(!state.selected()->expanded);
+    fixture.now += 1000;
+    doubleClick();
+    QVERIFY(state.selected()->expanded);
+}
+
+void TestJsonViewer::pageKeys_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected"); // -1: not handled, the selection stays
+    // 200 px of 26 px rows: 7 rows fit, a page moves 6.
+    QTest::newRow("Home") << 10 << int(Qt::Key_Home) << 0;
+    QTest::newRow("End") << 10 << int(Qt::Key_End) << 40;
+    QTest::newRow("Page Down") << 10 << int(Qt::Key_PageDown) << 16;
+    QTest::newRow("Page Up") << 10 << int(Qt::Key_PageUp) << 4;
+    QTest::newRow("Page Up stops at the first row") << 3 << int(Qt::Key_PageUp) << 0;
+    QTest::newRow("Page Down stops at the last row") << 38 << int(Qt::Key_PageDown) << 40;
+    QTest::newRow("Home on the first row") << 0 << int(Qt::Key_Home) << -1;
+    QTest::newRow("End on the last row") << 40 << int(Qt::Key_End) << -1;
+}
+
+void TestJsonViewer::pageKeys()
+{
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(int, expected);
+    QStringList items;
+    for (int i = 0; i < 40; ++i)
+        items.append(QString::number(i));
+    ClockedList fixture(u'[' + items.join(u',') + u']');
+    JsonTreeState &state = fixture.state;
+    JsonTreeList &list = fixture.list;
+    QCOMPARE(int(state.rows().size()), 41);
+    QCOMPARE(list.rowHeight(), 26);
+    state.select(state.rows()[size_t(start)]);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&list, &press);
+    QCOMPARE(press.isAccepted(), expected >= 0);
+    QCOMPARE(state.rowOf(state.selected()), expected >= 0 ? expected : start);
+    // The list scrolls just enough to show the selected row.
+    const int row = state.rowOf(state.selected());
+    QTRY_VERIFY(list.viewport()->rect().contains(list.rowRect(row)));
 }
 
 void TestJsonViewer::searchSelectsAndWraps()
