@@ -2,7 +2,6 @@
 
 #include "core/errors/ToolException.h"
 #include "core/image_tools/ImageBudget.h"
-#include "core/image_tools/StbReader.h"
 
 #include <QtEndian>
 
@@ -101,9 +100,10 @@ void refuseUnsupported(const Header &header)
 {
     if (header.version != 1)
         throw ToolException(QStringLiteral("Large Document Format (PSB) files can't be read."));
-    if (header.mode != 3)
+    if (header.mode != 3 && header.mode != 1)
         throw ToolException(
-            QStringLiteral("This PSD file uses the %1 colour mode; only RGB PSD files can be read.")
+            QStringLiteral("This PSD file uses the %1 colour mode; only RGB and Grayscale PSD "
+                           "files can be read.")
                 .arg(modeName(header.mode)));
     if (header.depth != 8 && header.depth != 16)
         throw ToolException(
@@ -111,14 +111,14 @@ void refuseUnsupported(const Header &header)
                 .arg(header.depth));
     if (header.compression > 1)
         throw ToolException(QStringLiteral("This PSD file uses ZIP compression, which can't be read."));
-    if (header.channels < 3 || header.channels > 56)
+    if (header.channels < (header.mode == 3 ? 3 : 1) || header.channels > 56)
         damaged();
 }
 
 // One PackBits row of `count` output bytes; returns the new input position.
-qsizetype unpackRow(const QByteArray &bytes, qsizetype at, qsizetype end, uchar *out, int count)
+qsizetype unpackRow(const QByteArray &bytes, qsizetype at, qsizetype end, uchar *out, qsizetype count)
 {
-    int written = 0;
+    qsizetype written = 0;
     while (written < count) {
         if (at >= end)
             damaged();
@@ -139,52 +139,102 @@ qsizetype unpackRow(const QByteArray &bytes, qsizetype at, qsizetype end, uchar 
     return at;
 }
 
-// 16-bit RLE channels, which the general reader gets wrong: each row unpacks
-// to big-endian samples of which the high byte is kept.
-QImage readRle16(const QByteArray &bytes, const Header &header)
+// Walks the planar channels of the merged image row by row, raw or PackBits,
+// handing each row's samples (big-endian when 16-bit) to `take`.
+template <typename Take>
+void forEachRow(const QByteArray &bytes, const Header &header, int channels, Take take)
 {
-    const int rows = header.height;
-    const int used = qMin(header.channels, 4);
-    const qsizetype countsSize = qsizetype(header.channels) * rows * 2;
-    qsizetype at = header.dataOffset + countsSize;
-    if (at > bytes.size())
-        damaged();
+    const qsizetype rowBytes = qsizetype(header.width) * (header.depth / 8);
+    QByteArray row(rowBytes, Qt::Uninitialized);
+    const auto *rowData = reinterpret_cast<const uchar *>(row.constData());
+    if (header.compression == 0) {
+        for (int channel = 0; channel < channels; ++channel)
+            for (int y = 0; y < header.height; ++y)
+                take(channel, y,
+                     reinterpret_cast<const uchar *>(bytes.constData()) + header.dataOffset +
+                         (qsizetype(channel) * header.height + y) * rowBytes);
+        return;
+    }
+    // The packed rows follow a table of their lengths, channel after channel.
+    qsizetype at = header.dataOffset + qsizetype(header.channels) * header.height * 2;
+    for (int channel = 0; channel < channels; ++channel) {
+        for (int y = 0; y < header.height; ++y) {
+            const qsizetype count = qFromBigEndian<quint16>(bytes.constData() + header.dataOffset +
+                                                            (qsizetype(channel) * header.height + y) * 2);
+            if (at + count > bytes.size())
+                damaged();
+            unpackRow(bytes, at, at + count, reinterpret_cast<uchar *>(row.data()), rowBytes);
+            at += count;
+            take(channel, y, rowData);
+        }
+    }
+}
 
-    QImage image(header.width, header.height, used == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+// Photoshop stores the merged image of a document with transparency matted
+// on white; other writers store the colours as they are. Matted data never
+// falls below the white its alpha lets through, so one pixel that does shows
+// the colours are straight and must be kept.
+bool mattedOnWhite(const QImage &image)
+{
+    bool semiTransparent = false;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *pixel = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x, pixel += 4) {
+            const int alpha = pixel[3];
+            if (alpha == 0 || alpha == 255)
+                continue;
+            semiTransparent = true;
+            for (int c = 0; c < 3; ++c)
+                if (pixel[c] + 1 < 255 - alpha)
+                    return false;
+        }
+    }
+    return semiTransparent;
+}
+
+void removeWhiteMatte(QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        uchar *pixel = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x, pixel += 4) {
+            const int alpha = pixel[3];
+            if (alpha == 0 || alpha == 255)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = uchar(qBound(0, ((pixel[c] - (255 - alpha)) * 255 + alpha / 2) / alpha, 255));
+        }
+    }
+}
+
+// The merged image: RGB or grey, the first extra channel as transparency.
+QImage readMerged(const QByteArray &bytes, const Header &header)
+{
+    const bool grey = header.mode == 1;
+    const int colours = grey ? 1 : 3;
+    const bool alpha = header.channels > colours;
+    const QImage::Format format = alpha  ? QImage::Format_RGBA8888
+                                  : grey ? QImage::Format_Grayscale8
+                                         : QImage::Format_RGBX8888;
+    QImage image(header.width, header.height, format);
     if (image.isNull())
         throw std::bad_alloc();
     image.fill(Qt::white);
-    QByteArray row(qsizetype(header.width) * 2, Qt::Uninitialized);
-    for (int channel = 0; channel < used; ++channel) {
-        for (int y = 0; y < rows; ++y) {
-            const qsizetype count = qFromBigEndian<quint16>(bytes.constData() + header.dataOffset +
-                                                            (qsizetype(channel) * rows + y) * 2);
-            if (at + count > bytes.size())
-                damaged();
-            unpackRow(bytes, at, at + count, reinterpret_cast<uchar *>(row.data()), int(row.size()));
-            at += count;
-            uchar *pixel = image.scanLine(y) + channel;
-            for (int x = 0; x < header.width; ++x, pixel += 4)
-                *pixel = quint8(row[qsizetype(x) * 2]);
-        }
-    }
-    if (used == 4) {
-        // The merged image is stored matted on white; undo that as the 8-bit path does.
-        for (int y = 0; y < rows; ++y) {
-            uchar *pixel = image.scanLine(y);
-            for (int x = 0; x < header.width; ++x, pixel += 4) {
-                const int alpha = pixel[3];
-                if (alpha == 0 || alpha == 255)
-                    continue;
-                for (int c = 0; c < 3; ++c)
-                    pixel[c] = uchar(qBound(0, (pixel[c] * 255 - 255 * (255 - alpha)) / alpha, 255));
-            }
-        }
-    }
+    const int step = format == QImage::Format_Grayscale8 ? 1 : 4;
+    const int sampleBytes = header.depth / 8;
+    forEachRow(bytes, header, colours + (alpha ? 1 : 0), [&](int channel, int y, const uchar *samples) {
+        uchar *out = image.scanLine(y);
+        // Grey is copied into R, G and B; the alpha plane goes to the fourth byte.
+        const int first = channel == colours ? 3 : channel;
+        const int last = channel == colours ? 3 : grey && step == 4 ? 2 : channel;
+        for (int x = 0; x < header.width; ++x, samples += sampleBytes, out += step)
+            for (int c = first; c <= last; ++c)
+                out[c] = samples[0]; // the high byte of a 16-bit sample
+    });
+    if (alpha && mattedOnWhite(image))
+        removeWhiteMatte(image);
     return image;
 }
-
-// The general reader fills missing data with zeros; check that it is all there.
+// A file cut short must not decode as zeros: check that it is all there.
 void requireCompleteData(const QByteArray &bytes, const Header &header)
 {
     const qint64 available = bytes.size() - header.dataOffset;
@@ -220,9 +270,7 @@ QImage read(const QByteArray &bytes)
     refuseUnsupported(header);
     image_budget::check(QSize(header.width, header.height));
     requireCompleteData(bytes, header);
-    if (header.depth == 16 && header.compression == 1)
-        return readRle16(bytes, header);
-    return stb::read(bytes);
+    return readMerged(bytes, header);
 }
 
 } // namespace dexaro::psd

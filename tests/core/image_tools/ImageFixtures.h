@@ -97,9 +97,11 @@ struct PsdOptions
     int mode = 3; // RGB
     int version = 1;
     bool rle = false;
+    bool matted = false; // colours stored blended on white, as Photoshop does
 };
 
-// The merged image of a Photoshop file: planar channels R, G, B (, A).
+// The merged image of a Photoshop file: planar channels R, G, B (, A), or
+// for Grayscale (mode 1) the grey of each pixel (, A).
 inline QByteArray psd(const QImage &image, PsdOptions options)
 {
     QByteArray out("8BPS");
@@ -115,17 +117,17 @@ inline QByteArray psd(const QImage &image, PsdOptions options)
     appendBe(out, 0, 4); // layers and masks
     appendBe(out, options.rle ? 1 : 0, 2);
 
-    auto channelValue = [](QRgb color, int channel) {
-        switch (channel) {
-        case 0:
-            return qRed(color);
-        case 1:
-            return qGreen(color);
-        case 2:
-            return qBlue(color);
-        default:
+    auto channelValue = [&options](QRgb color, int channel) {
+        const int colours = options.mode == 1 ? 1 : 3;
+        if (channel >= colours)
             return qAlpha(color);
-        }
+        const int value = options.mode == 1 ? qGray(color)
+                          : channel == 0    ? qRed(color)
+                          : channel == 1    ? qGreen(color)
+                                            : qBlue(color);
+        if (!options.matted)
+            return value;
+        return (value * qAlpha(color) + 255 * (255 - qAlpha(color)) + 127) / 255;
     };
     QList<QByteArray> rows;
     for (int channel = 0; channel < options.channels; ++channel) {

@@ -203,6 +203,76 @@ private slots:
         }
     }
 
+    void psdPixelsAndChannelsAreKept_data()
+    {
+        QTest::addColumn<QByteArray>("psd");
+        QTest::addColumn<QImage>("expected");
+        // Opaque, 39 % and fully transparent pixels, in colour and in grey.
+        QImage colour(3, 2, QImage::Format_ARGB32);
+        colour.setPixel(0, 0, qRgb(17, 127, 238));
+        colour.setPixel(1, 0, qRgba(17, 127, 238, 100));
+        colour.setPixel(2, 0, qRgba(0, 0, 0, 0));
+        colour.setPixel(0, 1, qRgb(255, 0, 0));
+        colour.setPixel(1, 1, qRgba(250, 240, 200, 30));
+        colour.setPixel(2, 1, qRgb(0, 0, 0));
+        QImage grey = colour;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const QRgb c = colour.pixel(x, y);
+                grey.setPixel(x, y, qRgba(qGray(c), qGray(c), qGray(c), qAlpha(c)));
+            }
+        using fixtures::PsdOptions;
+        for (int depth : {8, 16}) {
+            for (bool rle : {false, true}) {
+                const QString kind = QStringLiteral("%1-bit %2").arg(depth).arg(rle ? "rle" : "raw");
+                auto row = [&](const char *name, const QImage &image, PsdOptions options) {
+                    options.depth = depth;
+                    options.rle = rle;
+                    QImage expected = image;
+                    if (options.channels == (options.mode == 1 ? 1 : 3)) // no alpha channel: opaque
+                        expected = image.convertToFormat(QImage::Format_RGB32);
+                    QTest::newRow(qPrintable(kind + QLatin1Char(' ') + QLatin1String(name)))
+                        << fixtures::psd(image, options) << expected;
+                };
+                row("rgba straight", colour, PsdOptions{4, 8, 3, 1, false, false});
+                row("rgba matted on white", colour, PsdOptions{4, 8, 3, 1, false, true});
+                row("rgb", colour, PsdOptions{3, 8, 3, 1, false, false});
+                row("rgb with a spare channel", colour, PsdOptions{5, 8, 3, 1, false, false});
+                row("grey", grey, PsdOptions{1, 8, 1, 1, false, false});
+                row("grey with alpha", grey, PsdOptions{2, 8, 1, 1, false, false});
+                row("grey with alpha matted", grey, PsdOptions{2, 8, 1, 1, false, true});
+            }
+        }
+    }
+
+    void psdPixelsAndChannelsAreKept()
+    {
+        QFETCH(QByteArray, psd);
+        QFETCH(QImage, expected);
+        for (ImageFormat target : {ImageFormat::png, ImageFormat::tiff}) {
+            const QImage decoded = QImage::fromData(ImageTools::convert({psd, target, 85}));
+            QCOMPARE(decoded.hasAlphaChannel(), expected.hasAlphaChannel());
+            // Qt's pixel() misreads some premultiplied TIFF layouts; compare in one format.
+            const QImage result = decoded.convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(result.size(), expected.size());
+            for (int y = 0; y < expected.height(); ++y) {
+                for (int x = 0; x < expected.width(); ++x) {
+                    const QRgb want = expected.pixel(x, y);
+                    const QRgb got = result.pixel(x, y);
+                    // Matted colours lose precision where little of them shows.
+                    const int tolerance = qAlpha(want) < 50 ? 12 : 2;
+                    const bool same = qAlpha(want) == 0
+                                          ? qAlpha(got) == 0
+                                          : qAlpha(got) == qAlpha(want) && near(got, want, tolerance);
+                    QVERIFY2(same, qPrintable(QStringLiteral("(%1, %2): %3, expected %4")
+                                                  .arg(x)
+                                                  .arg(y)
+                                                  .arg(describe(got), describe(want))));
+                }
+            }
+        }
+    }
+
     void semiTransparentPixelsBlendOnWhite()
     {
         QImage image(2, 1, QImage::Format_ARGB32);
@@ -312,13 +382,12 @@ private slots:
             << fixtures::pngDeclaring(20000, 20000)
             << QStringLiteral(
                    "This image is too large: 20,000 × 20,000 pixels (the limit is 100 megapixels).");
-        QTest::newRow("psd grayscale")
-            << fixtures::psd(opaque, PsdOptions{1, 8, 1, 1, false})
-            << QStringLiteral(
-                   "This PSD file uses the Grayscale colour mode; only RGB PSD files can be read.");
-        QTest::newRow("psd cmyk")
-            << fixtures::psd(opaque, PsdOptions{4, 8, 4, 1, false})
-            << QStringLiteral("This PSD file uses the CMYK colour mode; only RGB PSD files can be read.");
+        QTest::newRow("psd cmyk") << fixtures::psd(opaque, PsdOptions{4, 8, 4, 1, false})
+                                  << QStringLiteral("This PSD file uses the CMYK colour mode; only RGB and "
+                                                    "Grayscale PSD files can be read.");
+        QTest::newRow("psd indexed") << fixtures::psd(opaque, PsdOptions{1, 8, 2, 1, false})
+                                     << QStringLiteral("This PSD file uses the Indexed colour mode; only RGB "
+                                                       "and Grayscale PSD files can be read.");
         QTest::newRow("psd 32-bit")
             << fixtures::psd(opaque, PsdOptions{3, 32, 3, 1, false})
             << QStringLiteral(
