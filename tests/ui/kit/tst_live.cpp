@@ -1,4 +1,5 @@
 #include "core/errors/ToolException.h"
+#include "ui/kit/editor/TextController.h"
 #include "ui/kit/live/LiveCompute.h"
 
 #include <QElapsedTimer>
@@ -188,6 +189,35 @@ private slots:
         f.live.setDependencies({1});
         f.live.setDependencies({1});
         QCOMPARE(f.runs->load(), 2);
+    }
+
+    // Inputs read straight from text controllers: small texts at once, large
+    // ones as snapshots flattened on the worker, each exactly as typed.
+    void sourcesGiveTheirTexts()
+    {
+        TextController left, right(u"R"_qs);
+        auto seen = std::make_shared<QStringList>();
+        LiveCompute<qsizetype> live(LiveComputeBase::Sources{&left, &right},
+                                    [seen](const QStringList &inputs) {
+                                        *seen = inputs;
+                                        return inputs.value(0).size() + inputs.value(1).size();
+                                    });
+        live.setIsEmpty([](const QStringList &inputs) { return inputs.value(0).isEmpty(); });
+        left.setText(u"a\r\n"_qs);
+        QCOMPARE(live.result().value.value_or(-1), 4);
+        QCOMPARE(*seen, (QStringList{u"a\r\n"_qs, u"R"_qs}));
+
+        left.setText(QString(LiveComputeBase::backgroundThreshold, u'x'));
+        QVERIFY(live.result().busy);
+        for (int i = 0; i < 3; ++i) // typing while the pause runs: one computation, of the newest text
+            left.document()->replace(5, 5, u"\r"_qs, EditKind::typing);
+        const QString expected = left.text();
+        QTRY_VERIFY(!live.result().busy);
+        QCOMPARE(seen->value(0), expected);
+        QCOMPARE(live.result().value.value_or(-1), expected.size() + 1);
+
+        left.clear();
+        QVERIFY(live.result().isEmpty());
     }
 
     void setComputeSwapsTheFunction()

@@ -1,5 +1,7 @@
 #include "ui/kit/live/LiveCompute.h"
 
+#include "ui/kit/editor/TextController.h"
+
 namespace dexaro {
 
 LiveComputeBase::LiveComputeBase(std::function<Inputs()> inputs, QObject *parent)
@@ -9,9 +11,64 @@ LiveComputeBase::LiveComputeBase(std::function<Inputs()> inputs, QObject *parent
     m_timer.setSingleShot(true);
     m_timer.setInterval(delayMs);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        const Inputs inputs = std::exchange(m_pendingInputs, {});
-        computeInBackground(inputs, m_generation);
+        computeInBackground(std::exchange(m_pending, {}), std::exchange(m_pendingEmptyTest, {}),
+                            m_generation);
     });
+}
+
+LiveComputeBase::LiveComputeBase(const Sources &sources, QObject *parent)
+    : LiveComputeBase(std::function<Inputs()>(), parent)
+{
+    for (const TextController *source : sources) {
+        m_sources.append(source);
+        connect(source, &TextController::textChanged, this, [this] { update(); });
+    }
+}
+
+qsizetype LiveComputeBase::sourcesSize() const
+{
+    qsizetype size = 0;
+    for (const TextController *source : m_sources)
+        size += source ? source->document()->length() : 0;
+    return size;
+}
+
+LiveComputeBase::Inputs LiveComputeBase::sourceTexts() const
+{
+    Inputs texts;
+    for (const TextController *source : m_sources)
+        texts.append(source ? source->text() : QString());
+    return texts;
+}
+
+void LiveComputeBase::updateFromSources()
+{
+    if (sourcesSize() < backgroundThreshold) {
+        update(sourceTexts());
+        return;
+    }
+    // Large: the texts leave as snapshots and are flattened on the worker.
+    ++m_generation;
+    QList<TextSnapshot> snapshots;
+    for (const TextController *source : m_sources)
+        snapshots.append(source ? source->document()->snapshot() : TextSnapshot());
+    markBusy();
+    startTimer(
+        [snapshots] {
+            Inputs texts;
+            for (const TextSnapshot &snapshot : snapshots)
+                texts.append(snapshot.toString());
+            return texts;
+        },
+        m_isEmpty);
+    emit resultChanged();
+}
+
+void LiveComputeBase::startTimer(Producer produce, EmptyTest isEmpty)
+{
+    m_pending = std::move(produce);
+    m_pendingEmptyTest = std::move(isEmpty);
+    m_timer.start();
 }
 
 void LiveComputeBase::setIsEmpty(std::function<bool(const Inputs &)> isEmpty)
@@ -29,14 +86,18 @@ qsizetype LiveComputeBase::sizeOf(const Inputs &inputs)
 
 void LiveComputeBase::update()
 {
-    update(m_inputs ? m_inputs() : Inputs{});
+    if (!m_sources.isEmpty())
+        updateFromSources();
+    else
+        update(m_inputs ? m_inputs() : Inputs{});
 }
 
 void LiveComputeBase::update(const Inputs &inputs)
 {
     ++m_generation;
     m_timer.stop();
-    m_pendingInputs.clear();
+    m_pending = {};
+    m_pendingEmptyTest = {};
 
     const bool empty = m_isEmpty ? m_isEmpty(inputs)
                                  : std::all_of(inputs.begin(), inputs.end(),
@@ -45,8 +106,7 @@ void LiveComputeBase::update(const Inputs &inputs)
         setEmptyResult();
     } else if (sizeOf(inputs) >= backgroundThreshold) {
         markBusy();
-        m_pendingInputs = inputs;
-        m_timer.start();
+        startTimer([inputs] { return inputs; }, {});
     } else {
         computeHere(inputs);
     }
@@ -62,6 +122,11 @@ void LiveComputeBase::dependenciesChanged(const QVariantList &dependencies)
 {
     const bool same = dependencies == m_dependencies;
     m_dependencies = dependencies;
+    if (!m_sources.isEmpty()) {
+        if (!(same && sourcesSize() >= backgroundThreshold))
+            update();
+        return;
+    }
     const Inputs inputs = m_inputs ? m_inputs() : Inputs{};
     if (same && sizeOf(inputs) >= backgroundThreshold)
         return;

@@ -46,7 +46,7 @@ class PieceTable
 public:
     static constexpr qsizetype maxRun = 128;
 
-    qsizetype length() const { return m_starts.empty() ? 0 : m_starts.back(); }
+    qsizetype length() const { return m_starts.back(); }
     QChar at(qsizetype offset) const;
     // Calls `visit` with consecutive views of [from, to) until it returns false.
     void forEachChunk(qsizetype from, qsizetype to, const std::function<bool(QStringView)> &visit) const;
@@ -84,9 +84,9 @@ private:
     static RunPtr makeRun(Pieces pieces);
 
     std::vector<RunPtr> m_runs;
-    std::vector<qsizetype> m_starts;       // offset of each run, and the length last
-    std::vector<BreakCounts> m_breaksUpTo; // counted breaks before each run
-    qsizetype m_firstUncountedRun = 0;     // runs before it are fully counted
+    std::vector<qsizetype> m_starts{0};                   // offset of each run, and the length last
+    std::vector<BreakCounts> m_breaksUpTo{BreakCounts{}}; // counted breaks before each run
+    qsizetype m_firstUncountedRun = 0;                    // runs before it are fully counted
     qsizetype m_uncounted = 0;
     BreakCounts m_breaks;
 };
