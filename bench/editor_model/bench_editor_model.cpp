@@ -73,19 +73,23 @@ struct Timing
 {
     double median = 0;
     double worst = 0;
+    double worstCpu = 0; // the UI thread's own CPU time in the worst call
 };
 
 template <typename F> Timing timeEach(int runs, F &&f)
 {
     QList<double> times;
+    double worstCpu = 0;
     for (int i = 0; i < runs; ++i) {
+        const double cpuStart = threadCpuMs();
         QElapsedTimer clock;
         clock.start();
         f(i);
         times.append(msSince(clock));
+        worstCpu = std::max(worstCpu, threadCpuMs() - cpuStart);
     }
     std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back()};
+    return {times[times.size() / 2], times.back(), worstCpu};
 }
 
 // A keystroke as the view makes it: the edit, then the caret's line and its start.
@@ -176,8 +180,9 @@ int main(int argc, char **argv)
          {std::pair{"start", 0.0}, std::pair{"middle", 0.5}, std::pair{"end", 1.0}}) {
         const qsizetype at = qsizetype(double(doc.length()) * where);
         const Timing t = timeEach(200, [&](int i) { typeAt(doc, at + i); });
-        std::printf("keystroke at the %s (edit + lineAt + lineStart/End): median %.4f ms, worst %.3f ms\n",
-                    name, t.median, t.worst);
+        std::printf("keystroke at the %s (edit + lineAt + lineStart/End): median %.4f ms, worst %.3f ms "
+                    "(CPU %.3f ms)\n",
+                    name, t.median, t.worst, t.worstCpu);
     }
     {
         QRandomGenerator random(3);
@@ -185,12 +190,14 @@ int main(int argc, char **argv)
             const qsizetype at = random.bounded(doc.length());
             doc.replace(at, std::min(doc.length(), at + random.bounded(3)), QStringLiteral("ab"));
         });
-        std::printf("1000 edits at random places: median %.4f ms, worst %.3f ms\n", edits.median,
-                    edits.worst);
+        std::printf("1000 edits at random places: median %.4f ms, worst %.3f ms (CPU %.3f ms)\n",
+                    edits.median, edits.worst, edits.worstCpu);
         const Timing undos = timeEach(500, [&](int) { doc.undo(); });
         const Timing redos = timeEach(500, [&](int) { doc.redo(); });
-        std::printf("500 undos: median %.4f ms, worst %.3f ms; 500 redos: median %.4f ms, worst %.3f ms\n",
-                    undos.median, undos.worst, redos.median, redos.worst);
+        std::printf(
+            "500 undos: median %.4f ms, worst %.3f ms (CPU %.3f); 500 redos: median %.4f ms, worst %.3f ms "
+            "(CPU %.3f)\n",
+            undos.median, undos.worst, undos.worstCpu, redos.median, redos.worst, redos.worstCpu);
     }
 
     {
@@ -206,8 +213,17 @@ int main(int argc, char **argv)
         for (int i = 0; i < 100000; ++i)
             sum += doc.lineStart(random.bounded(lines));
         const double lineStartUs = each.nsecsElapsed() / 1e3 / 100000;
-        std::printf("lineAt %.2f us, lineStart %.2f us (random, %lld pieces of edits in the text) [%lld]\n",
-                    lineAtUs, lineStartUs, 2400LL, qlonglong(sum % 10));
+        each.restart();
+        for (int i = 0; i < 1000; ++i) {
+            // What a paint asks: the starts and ends of one screen of lines.
+            const qsizetype first = random.bounded(lines - 60);
+            for (qsizetype line = first; line < first + 60; ++line)
+                sum += doc.lineEnd(line) - doc.lineStart(line);
+        }
+        const double screenUs = each.nsecsElapsed() / 1e3 / 1000;
+        std::printf(
+            "random lineAt %.2f us, lineStart %.2f us; one screen (60 lines, start and end) %.1f us [%lld]\n",
+            lineAtUs, lineStartUs, screenUs, qlonglong(sum % 10));
     }
 
     {
@@ -233,8 +249,10 @@ int main(int argc, char **argv)
         TextDocument line;
         line.setText(QString(1'000'000, u'a'), false);
         const Timing t = timeEach(200, [&](int i) { typeAt(line, 500'000 + i); });
-        std::printf("keystroke in the middle of a 1,000,000-unit line: median %.4f ms, worst %.3f ms\n",
-                    t.median, t.worst);
+        std::printf(
+            "keystroke in the middle of a 1,000,000-unit line: median %.4f ms, worst %.3f ms (CPU %.3f "
+            "ms)\n",
+            t.median, t.worst, t.worstCpu);
     }
 
     {
