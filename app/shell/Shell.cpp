@@ -8,6 +8,7 @@
 #include "app/shell/NarrowBar.h"
 #include "app/shell/PagePane.h"
 #include "app/shell/Sidebar.h"
+#include "app/shell/SidebarEntry.h"
 #include "app/shell/SidebarRail.h"
 #include "app/shell/ToolHeader.h"
 
@@ -128,7 +129,10 @@ void Shell::select(Tool tool)
     m_selected = tool;
     if (!m_visited.contains(tool))
         m_visited.append(tool);
-    m_pageStack->setCurrentWidget(pageFor(tool));
+    QWidget *page = pageFor(tool);
+    m_pageStack->setCurrentWidget(page);
+    if (!m_narrow)
+        lendFields(tool, page);
     m_header->setTool(tool, fieldsFor(tool));
     m_sidebar->setSelected(tool);
     m_rail->setSelected(tool);
@@ -167,16 +171,40 @@ void Shell::openNarrow(Tool tool)
     m_narrowPageLayout->addWidget(m_narrowPage);
     m_narrowBar->showTool(tool, fieldsFor(tool));
     m_narrowBody->setCurrentIndex(1);
+    // Keys typed next go to the page, and Escape finds its way back here.
+    if (m_narrow)
+        focusFirstIn(m_narrowPage);
+}
+
+void Shell::focusFirstIn(QWidget *container)
+{
+    for (QWidget *w = container->nextInFocusChain(); w && w != container; w = w->nextInFocusChain()) {
+        if (!container->isAncestorOf(w))
+            break;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    m_narrowBar->setFocus(Qt::OtherFocusReason);
 }
 
 void Shell::back()
 {
     if (!m_narrowTool)
         return;
+    const Tool tool = *m_narrowTool;
     m_narrowTool.reset();
     delete m_narrowPage;
+    // The narrow page had borrowed the tool's fields; the wide page of the
+    // same tool, if there is one, takes them back.
+    if (QWidget *widePage = m_pages.value(tool))
+        lendFields(tool, widePage);
     m_narrowBar->showList();
     m_narrowBody->setCurrentIndex(0);
+    // Back on the list, the keyboard continues from the tool just left.
+    if (SidebarEntry *left = m_narrowSidebar->entry(tool))
+        left->setFocus(Qt::OtherFocusReason);
 }
 
 ToolFields *Shell::fieldsFor(Tool tool)
@@ -214,15 +242,34 @@ QWidget *Shell::toolPage(Tool tool, QWidget *parent)
     return container;
 }
 
+void Shell::lendFields(Tool tool, QWidget *container)
+{
+    QLayoutItem *item = container && container->layout() ? container->layout()->itemAt(0) : nullptr;
+    QWidget *page = item ? item->widget() : nullptr;
+    auto *savable = dynamic_cast<SavableInputs *>(page);
+    ToolFields *fields = fieldsFor(tool);
+    if (savable && fields->owner() != page)
+        fields->claim(page, savable->savableFields());
+}
+
 void Shell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     updateLayout();
 }
 
+bool Shell::isBackKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return event->key() == Qt::Key_Back || (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) ||
+           (event->key() == Qt::Key_Left && modifiers == Qt::AltModifier);
+}
+
 void Shell::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Back && m_narrow && m_narrowTool) {
+    // Reaches here only when no control inside took the key (an editor's
+    // find bar keeps its Escape).
+    if (m_narrow && m_narrowTool && isBackKey(event)) {
         back();
         return;
     }
@@ -245,6 +292,11 @@ void Shell::updateLayout()
         return;
     m_narrow = narrow;
     m_modes->setCurrentWidget(narrow ? m_narrowView : m_wide);
+    // The saved-input buttons act on the page in view.
+    if (narrow && m_narrowTool)
+        lendFields(*m_narrowTool, m_narrowPage);
+    else if (!narrow)
+        lendFields(m_selected, m_pages.value(m_selected));
 }
 
 void Shell::updateSideColumn()

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QKeyEvent;
 class QStackedLayout;
 class QStackedWidget;
 class QVBoxLayout;
@@ -81,6 +82,11 @@ private:
     QWidget *buildNarrow();
     void updateLayout();
     void updateSideColumn();
+    // Lets the page inside `container` lend its fields to the tool's ToolFields.
+    void lendFields(Tool tool, QWidget *container);
+    void focusFirstIn(QWidget *container);
+    // Escape, Alt+Left and the platform's back key leave a narrow page.
+    static bool isBackKey(const QKeyEvent *event);
 
     AppSettings &m_settings;
     MenuSettings &m_menu;

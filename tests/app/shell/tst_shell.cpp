@@ -11,6 +11,7 @@
 #include "app/shell/SidebarEntry.h"
 #include "app/shell/SidebarRail.h"
 #include "app/shell/ToolHeader.h"
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -168,6 +171,265 @@ private slots:
         QTRY_VERIFY(shell.isNarrow());
         shell.openNarrow(Tool::sql);
         QCOMPARE(textPageIn(shell.narrowPage())->edit->toPlainText(), QString());
+    }
+
+    // Leaving a narrow page must not strip the wide page of the same tool of
+    // its fields (the header's Save and Load would vanish).
+    void wideFieldsSurviveTheNarrowPage()
+    {
+        MenuSettings menu;
+        AppSettings settings;
+        Shell shell(settings, menu, nullptr, {}, Tool::sql);
+        shell.resize(1200, 700);
+        shell.show();
+        ToolFields *fields = shell.fieldsFor(Tool::sql);
+        TextPage *widePage = textPageIn(shell.pageFor(Tool::sql));
+        QCOMPARE(fields->owner(), widePage);
+
+        shell.resize(600, 700);
+        QTRY_VERIFY(shell.isNarrow());
+        shell.openNarrow(Tool::sql);
+        QCOMPARE(fields->owner(), textPageIn(shell.narrowPage()));
+        shell.back();
+        QCOMPARE(fields->owner(), widePage);
+        QVERIFY(!fields->isEmpty());
+
+        // Widening with the narrow page still open hands the fields to the page in view.
+        shell.openNarrow(Tool::sql);
+        shell.resize(1200, 700);
+        QTRY_VERIFY(!shell.isNarrow());
+        QCOMPARE(fields->owner(), widePage);
+        QCOMPARE(fields->snapshot().value("input"), widePage->edit->toPlainText());
+    }
+
+    // The sidebar without a mouse: Enter on an entry opens it; in the search,
+    // Enter opens the first match and Down moves to it; Up and Down step
+    // through the entries.
+    void sidebarKeyboard_data()
+    {
+        QTest::addColumn<bool>("narrow");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("focusedEntry"); // "" = the search field
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("opened");  // tool opened, "" for none
+        QTest::addColumn<QString>("focused"); // entry focused afterwards, "" when not checked
+        using K = QList<int>;
+        QTest::newRow("enter on an entry") << false << ""
+                                           << "sql" << K{Qt::Key_Return} << "sql"
+                                           << "";
+        QTest::newRow("keypad enter on an entry") << false << ""
+                                                  << "hash" << K{Qt::Key_Enter} << "hash"
+                                                  << "";
+        QTest::newRow("enter in the search") << false << "sha"
+                                             << "" << K{Qt::Key_Return} << "hash"
+                                             << "";
+        QTest::newRow("down in the search") << false << "json"
+                                            << "" << K{Qt::Key_Down} << ""
+                                            << "jsonViewer";
+        QTest::newRow("down, down, enter")
+            << false << "json"
+            << "" << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << "jsonFormatter"
+            << "jsonFormatter";
+        QTest::newRow("up from the first entry") << false << ""
+                                                 << "jsonViewer" << K{Qt::Key_Up} << ""
+                                                 << "";
+        QTest::newRow("narrow: enter in the search") << true << "url"
+                                                     << "" << K{Qt::Key_Return} << "url"
+                                                     << "";
+        QTest::newRow("narrow: enter on an entry") << true << ""
+                                                   << "sql" << K{Qt::Key_Return} << "sql"
+                                                   << "";
+        QTest::newRow("no match: enter does nothing") << false << "zzz"
+                                                      << "" << K{Qt::Key_Return} << ""
+                                                      << "";
+    }
+    void sidebarKeyboard()
+    {
+        QFETCH(bool, narrow);
+        QFETCH(QString, query);
+        QFETCH(QString, focusedEntry);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, opened);
+        QFETCH(QString, focused);
+        AppSettings settings;
+        MenuSettings menu;
+        DexaroApp window(&settings, &menu, nullptr);
+        window.resize(narrow ? 600 : 1100, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Shell *shell = window.shell();
+        QTRY_COMPARE(shell->isNarrow(), narrow);
+        Sidebar *sidebar = narrow ? shell->narrowSidebar() : shell->sidebar();
+        QTest::keyClicks(sidebar->searchField(), query);
+        QWidget *start = sidebar->searchField();
+        if (!focusedEntry.isEmpty())
+            start = sidebar->entry(*tools::byName(focusedEntry));
+        start->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(start->hasFocus());
+        const Tool before = shell->selected();
+        for (int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+
+        if (opened.isEmpty()) {
+            QCOMPARE(shell->selected(), before);
+            QCOMPARE(shell->narrowTool(), std::nullopt);
+        } else if (narrow) {
+            QCOMPARE(shell->narrowTool(), tools::byName(opened));
+        } else {
+            QCOMPARE(shell->selected(), *tools::byName(opened));
+        }
+        if (!focused.isEmpty())
+            QCOMPARE(QApplication::focusWidget(), sidebar->entry(*tools::byName(focused)));
+        if (focusedEntry == "jsonViewer" && keys == QList<int>{Qt::Key_Up})
+            QCOMPARE(QApplication::focusWidget(), sidebar->searchField());
+    }
+
+    // The list's scroll area is no tab stop of its own, in the sidebar and the rail.
+    void scrollAreasTakeNoFocus()
+    {
+        MenuSettings menu;
+        AppSettings settings;
+        Shell shell(settings, menu, nullptr, {});
+        for (QWidget *column :
+             {static_cast<QWidget *>(shell.sidebar()), static_cast<QWidget *>(shell.rail())}) {
+            const auto areas = column->findChildren<QScrollArea *>();
+            QVERIFY(!areas.isEmpty());
+            for (QScrollArea *area : areas)
+                QCOMPARE(area->focusPolicy(), Qt::NoFocus);
+        }
+    }
+
+    // Escape and Alt+Left leave a narrow page, as the back button does; in
+    // the wide layout they change nothing.
+    void narrowBackKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("narrow");
+        QTest::addColumn<bool>("goesBack");
+        QTest::newRow("escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << true << true;
+        QTest::newRow("alt+left") << int(Qt::Key_Left) << int(Qt::AltModifier) << true << true;
+        QTest::newRow("left alone") << int(Qt::Key_Left) << int(Qt::NoModifier) << true << false;
+        QTest::newRow("ctrl+escape") << int(Qt::Key_Escape) << int(Qt::ControlModifier) << true << false;
+        QTest::newRow("wide escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false << false;
+    }
+    void narrowBackKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, narrow);
+        QFETCH(bool, goesBack);
+        AppSettings settings;
+        MenuSettings menu;
+        DexaroApp window(&settings, &menu, nullptr);
+        window.resize(narrow ? 600 : 1100, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Shell *shell = window.shell();
+        QTRY_COMPARE(shell->isNarrow(), narrow);
+        shell->openNarrow(Tool::sql);
+        // The page has the keyboard: its editor passes the key on when it has no use for it.
+        TextPage *page = textPageIn(shell->narrowPage());
+        if (narrow)
+            QTRY_VERIFY(page->edit->hasFocus());
+        else
+            page->edit->setFocus();
+        QTest::keyClick(page->edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(shell->narrowTool().has_value(), !goesBack);
+        if (goesBack)
+            QTRY_COMPARE(QApplication::focusWidget(), shell->narrowSidebar()->entry(Tool::sql));
+    }
+
+    // Collapsed at the default size, the rail cannot show all 24 tools: it
+    // scrolls with a visible bar, every tool has an item that takes the
+    // focus, and collapsing keeps the selected tool in view.
+    void railShowsEveryTool()
+    {
+        AppSettings settings;
+        MenuSettings menu;
+        DexaroApp window(&settings, &menu, nullptr);
+        window.resize(1280, 720);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        settings.setSidebarCollapsed(true);
+        SidebarRail *rail = window.shell()->rail();
+        QTRY_VERIFY(rail->isVisible());
+        for (Tool tool : tools::all()) {
+            RailItem *item = rail->item(tool);
+            QVERIFY2(item, qPrintable(tools::name(tool)));
+            QVERIFY(item->focusPolicy() & Qt::TabFocus);
+        }
+        QTRY_VERIFY(rail->overflows());
+        QVERIFY(rail->scrollArea()->verticalScrollBar()->isVisible());
+        const auto inView = [rail](Tool tool) {
+            RailItem *item = rail->item(tool);
+            const QRect shown(item->mapTo(rail->scrollArea()->viewport(), QPoint(0, 0)), item->size());
+            return rail->scrollArea()->viewport()->rect().contains(shown);
+        };
+        QTRY_VERIFY(inView(Tool::jsonViewer));
+        // A tool far down, selected and then collapsed into, is scrolled to.
+        settings.setSidebarCollapsed(false);
+        window.shell()->select(Tool::qr);
+        settings.setSidebarCollapsed(true);
+        QTRY_VERIFY(inView(Tool::qr));
+    }
+
+    // Keyboard focus shows as a ring in the ring colour on the sidebar's
+    // controls, the selected entry and the settings gear included, in both themes.
+    void focusRingsShow_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("dark");
+        for (bool dark : {false, true}) {
+            const QString theme = dark ? " dark" : " light";
+            for (const char *control : {"selected entry", "entry", "settings gear", "rail item"})
+                QTest::newRow(qPrintable(control + theme)) << QString(control) << dark;
+        }
+    }
+    void focusRingsShow()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, dark);
+        AppSettings settings;
+        settings.setThemeMode(dark ? ThemeMode::dark : ThemeMode::light);
+        settings.setSidebarCollapsed(control == "rail item");
+        MenuSettings menu;
+        DexaroApp window(&settings, &menu, nullptr);
+        QTRY_COMPARE(Palette::current(), dark ? Palette::dark() : Palette::light());
+        window.resize(1100, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Shell *shell = window.shell();
+        QWidget *target = nullptr;
+        if (control == "selected entry")
+            target = shell->sidebar()->entry(Tool::jsonViewer);
+        else if (control == "entry")
+            target = shell->sidebar()->entry(Tool::sql);
+        else if (control == "settings gear")
+            target = shell->sidebar()->findChild<QWidget *>("sidebarSettings");
+        else
+            target = shell->rail()->item(Tool::jsonViewer);
+        QVERIFY(target);
+        const auto ringPixels = [target] {
+            const QImage image = target->grab().toImage();
+            const QColor ring = focusring::color();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (qAbs(c.red() - ring.red()) < 24 && qAbs(c.green() - ring.green()) < 24 &&
+                        qAbs(c.blue() - ring.blue()) < 24)
+                        ++count;
+                }
+            }
+            return count;
+        };
+        const int before = ringPixels();
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+        // A ring around the box: at least its perimeter's worth of pixels.
+        QVERIFY2(ringPixels() - before >= target->width() + target->height(),
+                 qPrintable(QString("%1 -> %2").arg(before).arg(ringPixels())));
     }
 
     void visitedPageKeepsItsState()
