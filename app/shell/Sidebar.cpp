@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
@@ -52,7 +53,10 @@ Sidebar::Sidebar(MenuSettings &menu, Variant variant, QWidget *parent)
     top->addWidget(m_search, 1);
     top->addWidget(settings);
 
+    m_search->installEventFilter(this);
     m_scroll->setWidgetResizable(true);
+    // The list's entries take the focus themselves; the area around them is no tab stop.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
@@ -127,6 +131,60 @@ void Sidebar::setSelected(std::optional<Tool> tool)
     }
 }
 
+QList<SidebarEntry *> Sidebar::entries() const
+{
+    return m_list ? m_list->findChildren<SidebarEntry *>(QString(), Qt::FindDirectChildrenOnly)
+                  : QList<SidebarEntry *>();
+}
+
+void Sidebar::focusEntry(SidebarEntry *entry)
+{
+    entry->setFocus(Qt::TabFocusReason);
+    m_scroll->ensureWidgetVisible(entry, 0, 8);
+}
+
+// Keyboard paths through the list: Enter in the search opens the first
+// match and Down moves to it; Up and Down step through the entries, and Up
+// from the first entry returns to the search.
+bool Sidebar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const QList<SidebarEntry *> shown = entries();
+    if (shown.isEmpty())
+        return false;
+    if (watched == m_search) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            shown.first()->click();
+            return true;
+        }
+        if (key->key() == Qt::Key_Down) {
+            focusEntry(shown.first());
+            return true;
+        }
+        return false;
+    }
+    const qsizetype index = shown.indexOf(qobject_cast<SidebarEntry *>(watched));
+    if (index < 0)
+        return false;
+    if (key->key() == Qt::Key_Down) {
+        if (index + 1 < shown.size())
+            focusEntry(shown.at(index + 1));
+        return true;
+    }
+    if (key->key() == Qt::Key_Up) {
+        if (index > 0)
+            focusEntry(shown.at(index - 1));
+        else
+            m_search->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
+}
+
 SidebarEntry *Sidebar::entry(Tool tool) const
 {
     return m_list ? m_list->findChild<SidebarEntry *>(QStringLiteral("sidebarEntry_") + tools::name(tool))
@@ -166,6 +224,7 @@ void Sidebar::rebuild()
             item->setObjectName(QStringLiteral("sidebarEntry_") + tools::name(tool));
             item->setSelected(m_variant == Variant::wide && m_selected == tool);
             connect(item, &SidebarEntry::clicked, this, [this, tool] { emit toolChosen(tool); });
+            item->installEventFilter(this);
             layout->addWidget(item);
         }
     }

@@ -37,6 +37,8 @@ public:
     QLineEdit *searchField() const { return m_search; }
     // The entry of a shown tool, or nullptr.
     SidebarEntry *entry(Tool tool) const;
+    // The entries shown, top to bottom.
+    QList<SidebarEntry *> entries() const;
     // The text shown when no section is shown, or "" while tools are listed.
     QString emptyText() const;
 
@@ -46,8 +48,12 @@ signals:
     void settingsRequested();
     void collapseRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void rebuild();
+    void focusEntry(SidebarEntry *entry);
 
     MenuSettings &m_menu;
     Variant m_variant;

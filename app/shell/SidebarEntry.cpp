@@ -1,7 +1,10 @@
 #include "app/shell/SidebarEntry.h"
 
 #include "app/shell/IconFont.h"
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
+
+#include <QKeyEvent>
 
 #include <QPainter>
 
@@ -36,6 +39,17 @@ QSize SidebarEntry::minimumSizeHint() const
     return {40, height};
 }
 
+void SidebarEntry::keyPressEvent(QKeyEvent *event)
+{
+    // Enter opens the entry, as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void SidebarEntry::enterEvent(QEnterEvent *event)
 {
     QAbstractButton::enterEvent(event);
@@ -54,11 +68,13 @@ void SidebarEntry::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 1, -0.5, -1);
-    if (m_selected || isDown() || underMouse() || hasFocus()) {
+    if (m_selected || isDown() || underMouse()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_selected ? palette.selection : palette.subtle);
         painter.drawRoundedRect(box, 8, 8);
     }
+    if (focusring::shown(this))
+        focusring::paint(painter, box, 8);
     const QRect glyphBox(10, 0, glyphSize, height);
     painter.setFont(iconFont(glyphSize));
     painter.setPen(m_selected ? palette.accent : palette.muted);

@@ -4,10 +4,13 @@
 #include "app/shell/IconFont.h"
 #include "app/shell/ShellWidgets.h"
 #include "app/shell/ShortcutLabel.h"
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,11 +47,13 @@ void RailItem::paintEvent(QPaintEvent *)
     const Palette &palette = Palette::current();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (isChecked() || underMouse() || hasFocus()) {
+    if (isChecked() || underMouse()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(isChecked() ? palette.selection : palette.subtle);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
+    if (focusring::shown(this))
+        focusring::paint(painter, QRectF(rect()), 8);
     painter.setFont(iconFont(20));
     painter.setPen(isChecked() ? palette.accent : palette.muted);
     painter.drawText(rect(), Qt::AlignCenter, QString(tools::icon(m_tool)));
@@ -78,8 +83,11 @@ SidebarRail::SidebarRail(MenuSettings &menu, QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // When the tools do not all fit, a slim scroll bar shows that more follow.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->setAutoFillBackground(false);
+    useSlimScrollBar(m_scroll);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 8);
@@ -97,11 +105,32 @@ SidebarRail::SidebarRail(MenuSettings &menu, QWidget *parent)
 void SidebarRail::setSelected(std::optional<Tool> tool)
 {
     m_selected = tool;
-    for (RailItem *item : m_items->findChildren<RailItem *>()) {
+    for (RailItem *item : m_items->findChildren<RailItem *>())
         item->setChecked(item->tool() == tool);
-        if (item->isChecked())
-            m_scroll->ensureWidgetVisible(item, 0, 8);
-    }
+    revealSelected();
+}
+
+bool SidebarRail::overflows() const
+{
+    return m_scroll->verticalScrollBar()->maximum() > 0;
+}
+
+void SidebarRail::revealSelected()
+{
+    // Geometry is only right once the rail is laid out on screen; a hidden
+    // rail would scroll by stale sizes and push the selection out of view.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || !m_selected)
+            return;
+        if (RailItem *current = item(*m_selected))
+            m_scroll->ensureWidgetVisible(current, 0, 8);
+    });
+}
+
+void SidebarRail::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    revealSelected();
 }
 
 RailItem *SidebarRail::item(Tool tool) const
@@ -113,7 +142,7 @@ void SidebarRail::rebuild()
 {
     m_items = new QWidget;
     auto *layout = new QVBoxLayout(m_items);
-    layout->setContentsMargins(10, 4, 10, 4);
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(2);
     bool first = true;
     for (ToolCategory category : tools::categories()) {

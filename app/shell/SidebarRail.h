@@ -42,6 +42,9 @@ public:
 
     void setSelected(std::optional<Tool> tool);
     RailItem *item(Tool tool) const;
+    // True when the tools do not all fit and the list scrolls.
+    bool overflows() const;
+    QScrollArea *scrollArea() const { return m_scroll; }
 
 signals:
     void searchRequested();
@@ -49,8 +52,12 @@ signals:
     void settingsRequested();
     void expandRequested();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void rebuild();
+    void revealSelected();
 
     MenuSettings &m_menu;
     std::optional<Tool> m_selected;

@@ -1,5 +1,6 @@
 #include "app/theme/DexaroStyle.h"
 
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 
 #include <QAbstractButton>
@@ -60,7 +61,15 @@ void fieldBox(QPainter *painter, const QStyleOption *option)
     const Palette &p = Palette::current();
     const bool focused = enabled(option) && (option->state & QStyle::State_HasFocus);
     const QColor fill = enabled(option) ? p.field : faded(p.field, 0.5);
-    roundedBox(painter, option->rect, controlRadius, fill, focused ? p.accent : p.border);
+    roundedBox(painter, option->rect, controlRadius, fill, p.border);
+    // A text field shows its focus however it got it: typing goes there.
+    if (focused)
+        focusring::paint(*painter, option->rect, controlRadius);
+}
+
+bool keyboardFocus(const QStyleOption *option)
+{
+    return (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_KeyboardFocusChange);
 }
 
 void buttonBox(QPainter *painter, const QStyleOption *option, bool isDefault)
@@ -166,7 +175,13 @@ void DexaroStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *op
             fieldBox(painter, option);
         return;
     case PE_FrameFocusRect:
-        return; // fields and buttons show focus in their own border
+        // Buttons and check boxes ring their whole box; other controls the rect they ask for.
+        if (keyboardFocus(option)) {
+            const bool wholeWidget = widget && qobject_cast<const QAbstractButton *>(widget);
+            focusring::paint(*painter, wholeWidget ? QRectF(widget->rect()) : QRectF(option->rect),
+                             controlRadius);
+        }
+        return;
     case PE_IndicatorCheckBox: {
         const QRectF box = QRectF(option->rect).adjusted(1, 1, -1, -1);
         const bool on = option->state & (State_On | State_NoChange);
@@ -318,7 +333,8 @@ void DexaroStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
                 track = QRectF(groove.left(), groove.center().y() - 1.5, groove.width(), 4);
             else
                 track = QRectF(groove.center().x() - 1.5, groove.top(), 4, groove.height());
-            roundedBox(painter, track, 2, over(p.border, p.window), Qt::transparent);
+            // The bare track in muted grey: the border colour vanishes on dark cards.
+            roundedBox(painter, track, 2, over(faded(p.muted, 0.45), p.window), Qt::transparent);
             QRectF filled = track;
             if (horizontal)
                 filled.setRight(handle.center().x());
@@ -329,9 +345,10 @@ void DexaroStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
             const QRectF knob(QPointF(handle.center()) - QPointF(d / 2, d / 2), QSizeF(d, d));
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(QPen(p.border, 1));
+            const bool ring = keyboardFocus(option);
+            painter->setPen(ring ? QPen(focusring::color(), focusring::width) : QPen(p.border, 1));
             painter->setBrush(QColor(Qt::white));
-            painter->drawEllipse(knob);
+            painter->drawEllipse(ring ? knob.adjusted(0.5, 0.5, -0.5, -0.5) : knob);
             painter->restore();
             return;
         }

@@ -1,6 +1,7 @@
 #include "app/theme/Theme.h"
 
 #include "app/theme/DexaroStyle.h"
+#include "app/theme/FocusRing.h"
 #include "app/theme/SystemAppearance.h"
 
 #include <QApplication>
@@ -135,6 +136,7 @@ void installTheme(AppSettings &settings)
     SystemAppearance::instance(); // reads the platform's scheme before our palette hides it
     if (!qobject_cast<DexaroStyle *>(QApplication::style()))
         QApplication::setStyle(new DexaroStyle);
+    focusring::trackKeyboardFocus();
     new ThemeController(settings);
 }
 

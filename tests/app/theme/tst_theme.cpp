@@ -1,6 +1,7 @@
 #include "app/settings/AppSettings.h"
 #include "app/theme/Backdrop.h"
 #include "app/theme/Blur.h"
+#include "app/theme/FocusRing.h"
 #include "app/theme/GlassPane.h"
 #include "app/theme/Palette.h"
 #include "app/theme/Surfaces.h"
@@ -177,6 +178,46 @@ private slots:
         shot = backdrop.grab().toImage();
         // The accent glow now tints the top-left corner.
         QVERIFY(shot.pixelColor(5, 5) != Palette::dark().window);
+    }
+
+    // The focus ring keeps at least 3:1 against every surface a focusable
+    // control sits on, in both themes: the window (also where the backdrop's
+    // accent glow tints it most), glass panes, fields, pop-ups and selected rows.
+    void focusRingContrast_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("surface");
+        for (bool dark : {false, true}) {
+            for (const char *surface : {"window", "glow", "glass", "field", "popup", "selection", "subtle"})
+                QTest::newRow(qPrintable(QString(dark ? "dark " : "light ") + surface)) << dark << surface;
+        }
+    }
+    void focusRingContrast()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, surface);
+        const Palette p = dark ? Palette::dark() : Palette::light();
+        const auto over = [](const QColor &top, const QColor &bottom) {
+            const double a = top.alphaF();
+            return QColor::fromRgbF(top.redF() * a + bottom.redF() * (1 - a),
+                                    top.greenF() * a + bottom.greenF() * (1 - a),
+                                    top.blueF() * a + bottom.blueF() * (1 - a));
+        };
+        QColor glow = p.accent;
+        glow.setAlphaF(dark ? 0.22 : 0.18);
+        const QColor window = p.window;
+        const QColor glass = over(p.glass, over(glow, window));
+        const QHash<QString, QColor> surfaces{
+            {"window", window},
+            {"glow", over(glow, window)},
+            {"glass", glass},
+            {"field", over(p.field, glass)},
+            {"popup", over(p.popup, window)},
+            {"selection", over(p.selection, over(p.field, glass))},
+            {"subtle", over(p.subtle, over(p.popup, window))},
+        };
+        const double ratio = focusring::contrast(focusring::color(p), surfaces.value(surface));
+        QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio, 'f', 2)));
     }
 
     void blurKeepsFlatImagesAndSoftensEdges()
