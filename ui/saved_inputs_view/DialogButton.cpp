@@ -1,5 +1,6 @@
 #include "ui/saved_inputs_view/DialogButton.h"
 
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 #include "ui/kit/components/KitStyle.h"
 
@@ -54,10 +55,11 @@ void DialogButton::paintEvent(QPaintEvent *)
         if (!isEnabled())
             text = kitstyle::withAlpha(palette.text, 0.38);
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(m_kind == Kind::main ? palette.text : palette.accent, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 7, 7);
+    if (focusring::shown(this)) {
+        if (m_kind == Kind::main && isEnabled())
+            focusring::paint(painter, QRectF(rect()).adjusted(2, 2, -2, -2), 6, Qt::white);
+        else
+            focusring::paint(painter, QRectF(rect()), 8);
     }
     painter.setPen(text);
     painter.drawText(rect(), Qt::AlignCenter, this->text());

@@ -1,40 +1,23 @@
 #include "ui/saved_inputs_view/DialogFrame.h"
 
-#include "app/theme/Palette.h"
 #include "ui/kit/components/ElidedLabel.h"
 #include "ui/kit/components/KitStyle.h"
 #include "ui/kit/components/SmallSpinner.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPropertyAnimation>
-#include <QScreen>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace dexaro {
-namespace {
-
-constexpr int cornerRadius = 14;
-constexpr int shadowMargin = 12;
-
-} // namespace
-
 DialogFrame::DialogFrame(const QString &title, QSize maxSize, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : FramedDialog(parent)
     , m_maxSize(maxSize)
     , m_title(new ElidedLabel(title))
     , m_body(new QVBoxLayout)
     , m_actions(new QHBoxLayout)
     , m_spinner(new SmallSpinner)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setModal(true);
     setWindowTitle(title);
-    setMaximumSize(maxSize + QSize(2 * shadowMargin, 2 * shadowMargin));
+    setMaximumSize(maxSize);
 
     QFont titleFont = kitstyle::mediumTitle(this);
     titleFont.setWeight(QFont::DemiBold);
@@ -49,19 +32,11 @@ DialogFrame::DialogFrame(const QString &title, QSize maxSize, QWidget *parent)
     m_actions->addStretch(1);
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(shadowMargin + 20, shadowMargin + 18, shadowMargin + 20, shadowMargin + 16);
+    column->setContentsMargins(20, 18, 20, 16);
     column->setSpacing(14);
     column->addWidget(m_title);
     column->addLayout(m_body, 1);
     column->addLayout(m_actions);
-
-    kitstyle::followTheme(this, [this] {
-        QPalette colours = palette();
-        colours.setColor(QPalette::WindowText, Palette::current().text);
-        colours.setColor(QPalette::Text, Palette::current().text);
-        setPalette(colours);
-        update();
-    });
 }
 
 QString DialogFrame::title() const
@@ -86,53 +61,19 @@ bool DialogFrame::isBusy() const
 
 QSize DialogFrame::sizeHint() const
 {
-    const QSize wanted = QDialog::sizeHint().expandedTo({m_maxSize.width() + 2 * shadowMargin, 0});
+    const QSize wanted = QDialog::sizeHint().expandedTo({m_maxSize.width(), 0});
     return wanted.boundedTo(maximumSize());
 }
 
-void DialogFrame::paintEvent(QPaintEvent *)
+void DialogFrame::growToFit()
 {
-    const Palette &palette = Palette::current();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF surface = QRectF(rect()).adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
-    // A soft shadow: a few widening rounded outlines of decreasing strength.
-    for (int i = shadowMargin; i > 0; i -= 2) {
-        QColor shade = palette.shadow;
-        shade.setAlphaF(shade.alphaF() * 0.18 * (1.0 - double(i) / shadowMargin));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(shade);
-        painter.drawRoundedRect(surface.adjusted(-i, -i + 2, i, i + 2), cornerRadius + i, cornerRadius + i);
-    }
-    // The popup colour is nearly opaque; lay it over the window colour so
-    // text stays readable whatever is behind the dialog.
-    painter.setBrush(palette.window);
-    painter.drawRoundedRect(surface, cornerRadius, cornerRadius);
-    painter.setBrush(palette.popup);
-    painter.setPen(QPen(palette.glassBorder, 1));
-    painter.drawRoundedRect(surface.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
-}
-
-void DialogFrame::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && windowHandle() && windowHandle()->startSystemMove())
+    if (!layout())
         return;
-    QDialog::mousePressEvent(event);
-}
-
-void DialogFrame::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (parentWidget()) {
-        const QRect host = parentWidget()->window()->geometry();
-        move(host.center() - rect().center());
-    }
-    auto *fade = new QPropertyAnimation(this, "windowOpacity", this);
-    fade->setDuration(100);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    fade->setEasingCurve(QEasingCurve::OutCubic);
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    layout()->activate();
+    const int wanted = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : layout()->totalSizeHint().height();
+    if (wanted > height())
+        resize(width(), qMin(wanted, maximumHeight()));
 }
 
 } // namespace dexaro

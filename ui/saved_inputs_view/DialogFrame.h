@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/saved_inputs_view/FramedDialog.h"
 
 class QHBoxLayout;
 class QVBoxLayout;
@@ -10,11 +10,10 @@ namespace dexaro {
 class ElidedLabel;
 class SmallSpinner;
 
-// The common frame of the app's small dialogs: a rounded popup surface at
+// The common layout of the app's small dialogs inside the shared frame: at
 // most `maxSize`, a one-line title, the body, and a bottom row with a busy
-// spinner at the left and the action buttons at the right. It fades in over
-// 100 ms and can be moved by dragging its background.
-class DialogFrame : public QDialog
+// spinner at the left and the action buttons at the right.
+class DialogFrame : public FramedDialog
 {
     Q_OBJECT
 public:
@@ -27,11 +26,8 @@ public:
     QString title() const;
 
     QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    // Grows the dialog, within its largest size, until wrapped texts fit.
+    void growToFit();
 
 private:
     QSize m_maxSize;

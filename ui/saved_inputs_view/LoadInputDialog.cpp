@@ -2,19 +2,21 @@
 
 #include "app/fields/ToolFields.h"
 #include "app/saved_inputs/SavedInputs.h"
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 #include "core/errors/ToolException.h"
 #include "ui/kit/components/Hint.h"
 #include "ui/kit/components/KitStyle.h"
 #include "ui/kit/components/StatusBanner.h"
 #include "ui/saved_inputs_view/DialogButton.h"
-#include "ui/saved_inputs_view/EntryTile.h"
+#include "ui/saved_inputs_view/SavedInputList.h"
+#include "ui/saved_inputs_view/SavedInputListModel.h"
 
 #include <QAction>
 #include <QFutureWatcher>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace dexaro {
@@ -32,8 +34,8 @@ LoadInputDialog::LoadInputDialog(Tool tool, ToolFields *fields, SavedInputs *sav
     , m_search(new QLineEdit)
     , m_banner(new StatusBanner)
     , m_empty(new Hint)
-    , m_list(new QWidget)
-    , m_scroll(new QScrollArea)
+    , m_model(new SavedInputListModel(this))
+    , m_list(new SavedInputList(m_model))
 {
     setObjectName(QStringLiteral("loadInputDialog"));
     m_search->setObjectName(QStringLiteral("searchEdit"));
@@ -47,10 +49,10 @@ LoadInputDialog::LoadInputDialog(Tool tool, ToolFields *fields, SavedInputs *sav
         m_search->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3;"
                                                " border-radius: 8px; padding: 4px 6px;"
                                                " selection-background-color: %4; }"
-                                               "QLineEdit:focus { border-color: %5; }")
+                                               "QLineEdit:focus { border: 2px solid %5; padding: 3px 5px; }")
                                     .arg(kitstyle::css(p.field), kitstyle::css(p.text),
                                          kitstyle::css(p.border), kitstyle::css(p.selection),
-                                         kitstyle::css(p.accent)));
+                                         kitstyle::css(focusring::color(p))));
         QPalette colours = m_search->palette();
         colours.setColor(QPalette::PlaceholderText, p.muted);
         m_search->setPalette(colours);
@@ -59,21 +61,12 @@ LoadInputDialog::LoadInputDialog(Tool tool, ToolFields *fields, SavedInputs *sav
     m_empty->setWordWrap(true);
     m_empty->setAlignment(Qt::AlignCenter);
 
-    auto *listLayout = new QVBoxLayout(m_list);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->setSpacing(2);
-    m_scroll->setWidget(m_list);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_list->setAutoFillBackground(false);
-    m_scroll->setMinimumHeight(220);
+    m_list->setMinimumHeight(220);
 
     body()->addWidget(m_search);
     body()->addWidget(m_banner);
     body()->addWidget(m_empty);
-    body()->addWidget(m_scroll, 1);
+    body()->addWidget(m_list, 1);
 
     auto *close = new DialogButton(QStringLiteral("Close"), DialogButton::Kind::plain);
     close->setObjectName(QStringLiteral("closeButton"));
@@ -81,10 +74,21 @@ LoadInputDialog::LoadInputDialog(Tool tool, ToolFields *fields, SavedInputs *sav
     addAction(close);
     setFocusProxy(m_search);
 
-    connect(m_search, &QLineEdit::textChanged, this, &LoadInputDialog::rebuild);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_model->setSearch(text);
+        refresh();
+    });
     connect(m_search, &QLineEdit::returnPressed, this, &LoadInputDialog::submit);
-    connect(saved, &SavedInputs::changed, this, &LoadInputDialog::rebuild);
-    rebuild();
+    m_search->installEventFilter(this);
+    connect(m_list, &SavedInputList::loadRequested, this, [this](int row) { load(m_model->entryAt(row)); });
+    connect(m_list, &SavedInputList::deleteRequested, this,
+            [this](int row) { m_saved->remove(m_tool, m_model->entryAt(row).name); });
+    connect(saved, &SavedInputs::changed, this, [this] {
+        m_model->setEntries(m_saved->forTool(m_tool));
+        refresh();
+    });
+    m_model->setEntries(saved->forTool(tool));
+    refresh();
 }
 
 QList<SavedInput> LoadInputDialog::matching(const QList<SavedInput> &entries, const QString &search)
@@ -119,9 +123,9 @@ std::optional<SavedInput> LoadInputDialog::submitted(const QList<SavedInput> &en
     return std::nullopt;
 }
 
-QList<EntryTile *> LoadInputDialog::tiles() const
+QList<SavedInput> LoadInputDialog::shownEntries() const
 {
-    return m_list->findChildren<EntryTile *>(QString(), Qt::FindDirectChildrenOnly);
+    return m_model->shown();
 }
 
 QString LoadInputDialog::emptyText() const
@@ -134,32 +138,28 @@ QString LoadInputDialog::errorText() const
     return m_banner->isVisibleTo(this) ? m_banner->message() : QString();
 }
 
-void LoadInputDialog::rebuild()
+void LoadInputDialog::refresh()
 {
-    const QList<SavedInput> entries = m_saved->forTool(m_tool);
-    const QList<SavedInput> matches = matching(entries, m_search->text());
-
-    auto *layout = static_cast<QVBoxLayout *>(m_list->layout());
-    for (EntryTile *tile : tiles())
-        delete tile;
-    while (QLayoutItem *item = layout->takeAt(0))
-        delete item;
-    for (const SavedInput &entry : matches) {
-        auto *tile = new EntryTile(entry, m_list);
-        connect(tile, &EntryTile::loadRequested, this, &LoadInputDialog::load);
-        connect(tile, &EntryTile::deleteRequested, this,
-                [this](const SavedInput &gone) { m_saved->remove(m_tool, gone.name); });
-        layout->addWidget(tile);
-    }
-    layout->addStretch(1);
-
-    if (matches.isEmpty()) {
-        m_empty->setText(entries.isEmpty()
+    const bool none = m_model->rowCount() == 0;
+    if (none) {
+        m_empty->setText(!m_model->hasEntries()
                              ? QStringLiteral("Nothing saved for this tool yet.")
                              : QStringLiteral("No saved input is named like “%1”.").arg(m_search->text()));
     }
-    m_empty->setVisible(matches.isEmpty());
-    m_scroll->setVisible(!matches.isEmpty());
+    m_empty->setVisible(none);
+    m_list->setVisible(!none);
+}
+
+// Down in the search moves to the list, so every entry is in reach of the keyboard.
+bool LoadInputDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_model->rowCount() > 0) {
+        m_list->setFocus(Qt::TabFocusReason);
+        m_list->setCurrentIndex(m_model->index(0, 0));
+        return true;
+    }
+    return DialogFrame::eventFilter(watched, event);
 }
 
 void LoadInputDialog::submit()

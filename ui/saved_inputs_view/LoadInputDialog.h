@@ -5,12 +5,12 @@
 #include "ui/saved_inputs_view/DialogFrame.h"
 
 class QLineEdit;
-class QScrollArea;
 
 namespace dexaro {
 
-class EntryTile;
 class Hint;
+class SavedInputList;
+class SavedInputListModel;
 class SavedInputs;
 class StatusBanner;
 class ToolFields;
@@ -24,7 +24,10 @@ public:
     LoadInputDialog(Tool tool, ToolFields *fields, SavedInputs *saved, QWidget *parent = nullptr);
 
     QLineEdit *searchEdit() const { return m_search; }
-    QList<EntryTile *> tiles() const;
+    // The entries listed, top to bottom.
+    QList<SavedInput> shownEntries() const;
+    SavedInputList *list() const { return m_list; }
+    SavedInputListModel *listModel() const { return m_model; }
     QString emptyText() const;
     QString errorText() const;
 
@@ -37,8 +40,9 @@ public:
     void load(const SavedInput &entry);
 
 private:
-    void rebuild();
+    void refresh();
     void submit();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     Tool m_tool;
     ToolFields *m_fields;
@@ -46,8 +50,8 @@ private:
     QLineEdit *m_search;
     StatusBanner *m_banner;
     Hint *m_empty;
-    QWidget *m_list;
-    QScrollArea *m_scroll;
+    SavedInputListModel *m_model;
+    SavedInputList *m_list;
     bool m_loading = false;
 };
 

@@ -2,14 +2,15 @@
 
 #include "app/fields/ToolFields.h"
 #include "app/saved_inputs/SavedInputs.h"
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 #include "core/errors/ToolException.h"
 #include "ui/kit/components/Hint.h"
 #include "ui/kit/components/KitStyle.h"
+#include "ui/kit/components/LinesLabel.h"
 #include "ui/saved_inputs_view/DialogButton.h"
 
 #include <QFutureWatcher>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -44,11 +45,11 @@ SaveInputDialog::SaveInputDialog(Tool tool, ToolFields *fields, SavedInputs *sav
         m_name->setObjectName(QStringLiteral("nameEdit"));
         m_name->setPlaceholderText(QStringLiteral("Name"));
         m_name->setMinimumHeight(34);
-        m_note = new QLabel;
-        m_error = new QLabel;
-        for (QLabel *label : {m_note, m_error}) {
-            label->setWordWrap(true);
-            label->setTextFormat(Qt::PlainText);
+        m_note = new LinesLabel(3, &Palette::muted);
+        m_error = new LinesLabel(3, &Palette::danger);
+        m_note->setObjectName(QStringLiteral("noteText"));
+        m_error->setObjectName(QStringLiteral("errorText"));
+        for (LinesLabel *label : {m_note, m_error}) {
             label->setFont(kitstyle::smallBody(this));
             label->hide();
         }
@@ -56,7 +57,7 @@ SaveInputDialog::SaveInputDialog(Tool tool, ToolFields *fields, SavedInputs *sav
         body()->addWidget(m_note);
         body()->addWidget(m_error);
         connect(m_name, &QLineEdit::textChanged, this, [this] {
-            m_error->clear();
+            m_error->setText(QString());
             refresh();
         });
         connect(m_name, &QLineEdit::returnPressed, this, &SaveInputDialog::save);
@@ -98,15 +99,13 @@ void SaveInputDialog::restyle()
     m_name->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3;"
                                          " border-radius: 8px; padding: 6px 10px;"
                                          " selection-background-color: %4; }"
-                                         "QLineEdit:focus { border-color: %5; }")
+                                         "QLineEdit:focus { border: 2px solid %5; padding: 5px 9px; }")
                               .arg(kitstyle::css(p.field), kitstyle::css(p.text),
                                    kitstyle::css(failed ? p.danger : p.border), kitstyle::css(p.selection),
-                                   kitstyle::css(failed ? p.danger : p.accent)));
+                                   kitstyle::css(failed ? p.danger : focusring::color(p))));
     QPalette colours = m_name->palette();
     colours.setColor(QPalette::PlaceholderText, p.muted);
     m_name->setPalette(colours);
-    m_note->setStyleSheet(QStringLiteral("color: %1;").arg(kitstyle::css(p.muted)));
-    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(kitstyle::css(p.danger)));
 }
 
 void SaveInputDialog::refresh()
@@ -124,6 +123,7 @@ void SaveInputDialog::refresh()
     m_save->updateGeometry();
     m_save->setEnabled(m_hasInput && !m_saving && !name.isEmpty());
     setBusy(m_saving);
+    growToFit();
 }
 
 void SaveInputDialog::save()

@@ -4,12 +4,12 @@
 #include "app/tools/Tool.h"
 #include "ui/saved_inputs_view/DialogFrame.h"
 
-class QLabel;
 class QLineEdit;
 
 namespace dexaro {
 
 class DialogButton;
+class LinesLabel;
 class SavedInputs;
 class ToolFields;
 
@@ -26,6 +26,8 @@ public:
     DialogButton *mainButton() const { return m_save; }
     QString errorText() const;
     QString noteText() const;
+    // The error as shown: up to three lines, the last one cut with an ellipsis.
+    LinesLabel *errorLabel() const { return m_error; }
 
     void save();
 
@@ -43,8 +45,8 @@ private:
     bool m_hasInput = false;
     bool m_saving = false;
     QLineEdit *m_name = nullptr;
-    QLabel *m_note = nullptr;
-    QLabel *m_error = nullptr;
+    LinesLabel *m_note = nullptr;
+    LinesLabel *m_error = nullptr;
     DialogButton *m_save;
 };
 

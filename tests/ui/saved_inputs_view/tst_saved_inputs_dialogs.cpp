@@ -3,13 +3,17 @@
 #include "app/saved_inputs/MemoryContentStore.h"
 #include "app/saved_inputs/SavedInputs.h"
 #include "ui/kit/components/KitButton.h"
+#include "ui/kit/components/LinesLabel.h"
 #include "ui/kit/components/MessageBar.h"
 #include "ui/saved_inputs_view/DialogButton.h"
-#include "ui/saved_inputs_view/EntryTile.h"
 #include "ui/saved_inputs_view/LoadInputDialog.h"
 #include "ui/saved_inputs_view/SaveInputDialog.h"
+#include "ui/saved_inputs_view/SavedInputList.h"
+#include "ui/saved_inputs_view/SavedInputListModel.h"
 #include "ui/saved_inputs_view/SavedInputsButtons.h"
 
+#include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QFutureWatcher>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -206,8 +210,12 @@ private slots:
 
         LoadInputDialog dialog(Tool::jsonFormatter, &page.fields, &saved);
         dialog.show();
-        QCOMPARE(dialog.tiles().size(), 1);
-        QVERIFY(dialog.tiles().first()->subtitle().contains(QStringLiteral(" · 14 bytes · x")));
+        QCOMPARE(dialog.shownEntries().size(), 1);
+        QVERIFY(dialog.listModel()
+                    ->index(0, 0)
+                    .data(SavedInputListModel::subtitleRole)
+                    .toString()
+                    .contains(QStringLiteral(" · 14 bytes · x")));
 
         QTest::keyClicks(dialog.searchEdit(), "nope");
         QCOMPARE(dialog.emptyText(), QStringLiteral("No saved input is named like “nope”."));
@@ -219,11 +227,81 @@ private slots:
 
         LoadInputDialog again(Tool::jsonFormatter, &page.fields, &saved);
         again.show();
-        QCOMPARE(again.tiles().size(), 1);
-        again.tiles().first()->deleteButton()->click();
-        QTRY_COMPARE(again.tiles().size(), 0);
+        QCOMPARE(again.shownEntries().size(), 1);
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        SavedInputList *list = again.list();
+        const QRect row = list->visualRect(again.listModel()->index(0, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, SavedInputList::deleteBox(row).center());
+        QTRY_COMPARE(again.shownEntries().size(), 0);
         QCOMPARE(again.emptyText(), QStringLiteral("Nothing saved for this tool yet."));
         QVERIFY(again.isVisible());
+    }
+
+    // The list without a mouse: Down leaves the search for the first entry,
+    // Up and Down move, Enter loads, Delete deletes.
+    void loadListKeyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("loaded");   // "" when nothing is loaded
+        QTest::addColumn<QStringList>("left"); // names still listed
+        using K = QList<int>;
+        const QStringList all{"c", "b", "a"}; // newest first
+        QTest::newRow("down, enter") << K{Qt::Key_Down, Qt::Key_Return} << "c" << all;
+        QTest::newRow("down, down, enter") << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << "b" << all;
+        QTest::newRow("down, delete") << K{Qt::Key_Down, Qt::Key_Delete} << "" << QStringList{"b", "a"};
+        QTest::newRow("down, down, down, space")
+            << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space} << "a" << all;
+    }
+    void loadListKeyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, loaded);
+        QFETCH(QStringList, left);
+        SavedInputs saved;
+        FakePage page;
+        for (const QString &name : QStringList{"a", "b", "c"})
+            saveDirectly(saved, Tool::sql, name, {{"input", "text " + QString(name)}});
+        LoadInputDialog dialog(Tool::sql, &page.fields, &saved);
+        QAbstractItemModelTester tester(dialog.listModel());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.searchEdit()->setFocus();
+        for (int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        if (loaded.isEmpty()) {
+            QVERIFY(dialog.isVisible());
+        } else {
+            QTRY_VERIFY(!dialog.isVisible());
+            QCOMPARE(page.input->toPlainText(), "text " + loaded);
+        }
+        QStringList names;
+        for (const SavedInput &entry : dialog.shownEntries())
+            names << entry.name;
+        QCOMPARE(names, left);
+    }
+
+    // The save error keeps up to three lines: a long unbroken path wraps
+    // inside itself and the reason at its end stays readable.
+    void saveErrorWrapsUpToThreeLines()
+    {
+        LinesLabel label(3, &Palette::danger);
+        const QString path =
+            "/home/someone/.local/share/Dexaro/saved_inputs/" + QString(40, 'x') + ".json.tmp";
+        label.setText("Could not write " + path + ": Permission denied");
+        label.resize(300, label.heightForWidth(300));
+        const QStringList lines = label.linesAt(300);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(label.heightForWidth(300), 3 * label.fontMetrics().lineSpacing());
+        for (const QString &line : lines)
+            QVERIFY(label.fontMetrics().horizontalAdvance(line) <= 300);
+        // Wide enough, the whole message shows, nothing cut.
+        const QStringList wide = label.linesAt(2000);
+        QCOMPARE(wide.size(), 1);
+        QVERIFY(wide.first().endsWith("Permission denied"));
+        // Too narrow for three lines: the third is cut with an ellipsis.
+        const QStringList narrow = label.linesAt(120);
+        QCOMPARE(narrow.size(), 3);
+        QVERIFY(narrow.last().endsWith(QChar(0x2026)));
     }
 
     void missingContentShowsBannerAndKeepsDialog()
