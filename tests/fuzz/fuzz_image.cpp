@@ -1,8 +1,9 @@
-// Image detection and decoding of every format the tools read. The first byte
-// picks the entry point: the sniffing decoder (the default), the PSD reader or
-// the stb reader (TGA and PSD) directly, so that a mutated file reaches a
-// reader even when its signature no longer matches. Small decoded images are
-// also encoded to one of the output formats.
+// Image detection and decoding of every format the tools read. An even first
+// byte sends the rest through the decoder the tools use (signature sniffing,
+// the completeness check of the declared pixels, then Qt, stb for TGA, or our
+// PSD reader); an odd one hands it to the PSD reader directly, so a mutated
+// file reaches it even when its signature no longer matches. Small decoded
+// images are also encoded to the output format the first byte picks.
 #include "FuzzSupport.h"
 
 #include "core/errors/ToolException.h"
@@ -12,7 +13,6 @@
 #include "core/image_tools/ImageFormat.h"
 #include "core/image_tools/ImageTools.h"
 #include "core/image_tools/PsdReader.h"
-#include "core/image_tools/StbReader.h"
 
 using namespace dexaro;
 
@@ -29,17 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     QImage image;
     try {
-        switch (mode % 8) {
-        case 1:
+        if (mode & 1) {
             image = psd::read(bytes);
-            break;
-        case 2:
-            image = stb::read(bytes);
-            break;
-        default:
+        } else {
             image = image_decoder::decode(bytes);
             FUZZ_CHECK(detected.has_value(), QStringLiteral("decoded without a known signature"));
-            break;
         }
     } catch (const ToolException &) {
         return 0;
