@@ -17,6 +17,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QScrollBar>
 
 namespace dexaro {
@@ -35,16 +37,6 @@ int decimalDigits(qsizetype n)
 // Selections longer than this are not offered as the X11 primary
 // selection: copying them on every mouse release would stall the window.
 constexpr qsizetype primarySelectionLimit = 4000000;
-
-// Until every controller carries its document, a field mirrors the
-// controller's text in a document of its own.
-template <typename Controller> TextDocument *controllerDocument(Controller *controller)
-{
-    if constexpr (requires { controller->document(); })
-        return controller->document();
-    else
-        return nullptr;
-}
 
 } // namespace
 
@@ -109,22 +101,16 @@ void CodeField::attach(TextController *controller)
         disconnect(connection);
     m_connections.clear();
     m_controller = controller;
-    m_doc = controllerDocument(controller);
-    if (!m_doc) {
-        if (!m_mirror)
-            m_mirror = new TextDocument(this);
-        m_mirror->setText(controller->text(), false);
-        m_doc = m_mirror;
-        m_connections << connect(controller, &TextController::textChanged, this,
-                                 &CodeField::onControllerText);
-    }
+    m_doc = controller->document();
     m_shapes.setDocument(m_doc);
     m_tokens->setDocument(m_doc);
     m_connections << connect(m_doc, &TextDocument::contentsChange, this, &CodeField::onContentsChange);
+    m_connections << connect(m_doc, &TextDocument::lineIndexCompleted, this,
+                             &CodeField::onLineIndexCompleted);
     m_connections << connect(controller, &TextController::selectionChanged, this,
                              &CodeField::onControllerSelection);
     m_preedit.clear();
-    m_lineCount = m_doc->lineCount();
+    m_lineCount = knownLineCount();
     m_length = m_doc->length();
     m_seenRevision = m_doc->revision();
     m_widest = 0;
@@ -178,13 +164,17 @@ void CodeField::onContentsChange(qsizetype from, qsizetype removed, qsizetype ad
     m_seenRevision = m_doc->revision();
     const qsizetype oldLines = m_lineCount;
     const qsizetype oldLength = m_length;
-    m_lineCount = m_doc->lineCount();
+    m_lineCount = knownLineCount();
     m_length = m_doc->length();
-    // A CR just before `from` may have joined an LF: start one line earlier.
-    const qsizetype firstLine = std::max<qsizetype>(0, m_doc->lineAt(from) - 1);
-    const qsizetype lineDelta = m_lineCount - oldLines;
-    const qsizetype lastNewLine = m_doc->lineAt(from + added);
-    m_shapes.edited(firstLine, lastNewLine - lineDelta, lineDelta);
+    if (m_doc->isLineIndexComplete()) {
+        // A CR just before `from` may have joined an LF: start one line earlier.
+        const qsizetype firstLine = std::max<qsizetype>(0, m_doc->lineAt(from) - 1);
+        const qsizetype lineDelta = m_lineCount - oldLines;
+        const qsizetype lastNewLine = m_doc->lineAt(from + added);
+        m_shapes.edited(firstLine, lastNewLine - lineDelta, lineDelta);
+    } else {
+        m_shapes.clear(); // a large insert still being counted: lines are found again later
+    }
     if (from == 0 && removed == oldLength)
         m_widest = 0; // a new text
     if (!m_editing) {
@@ -213,19 +203,22 @@ void CodeField::onContentsChange(qsizetype from, qsizetype removed, qsizetype ad
     m_removedText.clear();
 }
 
-void CodeField::onControllerText()
+qsizetype CodeField::knownLineCount() const
 {
-    if (!m_pushing && m_doc == m_mirror && m_controller->text() != m_mirror->text())
-        m_mirror->setText(m_controller->text(), true);
+    return m_doc->isLineIndexComplete() ? m_doc->lineCount()
+                                        : std::max<qsizetype>(1, m_doc->estimatedLineCount());
 }
 
-void CodeField::pushMirror()
+void CodeField::onLineIndexCompleted()
 {
-    if (m_doc != m_mirror || m_controller->text() == m_mirror->text())
-        return;
-    m_pushing = true;
-    m_controller->setTextFromEditor(m_mirror->text(), {m_anchor, m_caret});
-    m_pushing = false;
+    m_lineCount = m_doc->lineCount();
+    m_shapes.clear();
+    refreshGutter();
+    updateScrollRange();
+    if (std::exchange(m_caretPending, false))
+        ensureCaretVisible();
+    viewport()->update();
+    m_gutter->update();
 }
 
 void CodeField::onControllerSelection()
@@ -275,6 +268,8 @@ void CodeField::selectionMoved(bool scroll)
     restartBlink();
     viewport()->update();
     m_gutter->update();
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
     if (QAccessible::isActive())
         notifyCaretMove(this);
 }
@@ -289,6 +284,9 @@ void CodeField::goTo(qsizetype line, qsizetype column)
 
 QString CodeField::selectedText() const
 {
+    // All of it: the document's flattened text, shared, often already made.
+    if (selectionStart() == 0 && selectionEnd() == m_length)
+        return m_doc->text();
     return m_doc->slice(selectionStart(), selectionEnd());
 }
 
@@ -303,7 +301,6 @@ void CodeField::replaceRange(qsizetype from, qsizetype to, const QString &text, 
     m_editing = false;
     m_anchor = m_caret = std::min(from + text.size(), m_length);
     m_desiredX = -1;
-    pushMirror();
     selectionMoved();
 }
 
@@ -326,7 +323,6 @@ void CodeField::applyUndo(const UndoResult &result)
     m_anchor = std::clamp<qsizetype>(result.anchor, 0, m_length);
     m_caret = std::clamp<qsizetype>(result.caret, 0, m_length);
     m_desiredX = -1;
-    pushMirror();
     selectionMoved();
 }
 

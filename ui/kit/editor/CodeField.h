@@ -179,8 +179,10 @@ private:
     void attach(TextController *controller);
     void onContentsChange(qsizetype from, qsizetype removed, qsizetype added);
     void onControllerSelection();
-    void onControllerText();
-    void pushMirror();
+    void onLineIndexCompleted();
+    // The line count, or while a large text is still being counted the
+    // document's estimate (asking for the exact count would wait).
+    qsizetype knownLineCount() const;
     void replaceRange(qsizetype from, qsizetype to, const QString &text, EditKind kind);
     void moveCaret(qsizetype pos, bool keepAnchor);
     void selectionMoved(bool scroll = true);
@@ -241,7 +243,6 @@ private:
     TextController *m_controller = nullptr;
     TextController *m_ownController = nullptr;
     QPointer<TextDocument> m_doc;
-    TextDocument *m_mirror = nullptr;
     QList<QMetaObject::Connection> m_connections;
     SyntaxController *m_syntax;
     HighlightController *m_highlights;
@@ -268,6 +269,7 @@ private:
     qsizetype m_topLine = 0;
     qsizetype m_topRow = 0;
     bool m_settingTop = false;
+    bool m_caretPending = false; // to be scrolled into view once the lines are counted
     qsizetype m_lineCount = 1;
     qsizetype m_length = 0;
     quint64 m_seenRevision = 0; // the document's revision the rows follow

@@ -514,9 +514,15 @@ void CodeField::inputMethodEvent(QInputMethodEvent *event)
 
 QVariant CodeField::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const qsizetype line = m_doc ? m_doc->lineAt(m_caret) : 0;
-    const qsizetype windowStart = m_doc ? std::max(m_doc->lineStart(line), m_caret - surroundingLimit) : 0;
-    const qsizetype windowEnd = m_doc ? std::min(m_doc->lineEnd(line), m_caret + surroundingLimit) : 0;
+    if (!m_doc)
+        return QAbstractScrollArea::inputMethodQuery(query);
+    // The caret's line, at most `surroundingLimit` units each side (all of
+    // that while a large text is still being counted: no waiting for its line).
+    const bool counted = m_doc->isLineIndexComplete();
+    const qsizetype line = counted ? m_doc->lineAt(m_caret) : 0;
+    const qsizetype windowStart = std::max(counted ? m_doc->lineStart(line) : 0, m_caret - surroundingLimit);
+    const qsizetype windowEnd =
+        std::min(counted ? m_doc->lineEnd(line) : m_length, m_caret + surroundingLimit);
     const QPoint offset = viewport()->geometry().topLeft();
     switch (query) {
     case Qt::ImEnabled:
@@ -525,7 +531,7 @@ QVariant CodeField::inputMethodQuery(Qt::InputMethodQuery query) const
         return m_readOnly;
     case Qt::ImCursorRectangle:
     case Qt::ImAnchorRectangle:
-        return caretRect().translated(offset);
+        return counted ? caretRect().translated(offset) : QRect();
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:

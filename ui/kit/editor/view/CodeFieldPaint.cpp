@@ -251,7 +251,10 @@ void CodeField::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == m_blink.timerId()) {
         m_caretShown = !m_caretShown;
-        viewport()->update(caretRect().adjusted(-1, 0, 1, 0));
+        if (m_doc->isLineIndexComplete())
+            viewport()->update(caretRect().adjusted(-1, 0, 1, 0));
+        else
+            viewport()->update();
     } else if (event->timerId() == m_autoScroll.timerId()) {
         autoScrollStep();
     } else if (event->timerId() == m_tripleClick.timerId()) {

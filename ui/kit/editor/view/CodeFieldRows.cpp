@@ -152,6 +152,8 @@ CodeField::RowPos CodeField::step(RowPos pos, qsizetype rows) const
 
 CodeField::RowPos CodeField::maxTop() const
 {
+    if (!m_doc->isLineIndexComplete())
+        return {std::max<qsizetype>(0, m_lineCount - fullRows()), 0};
     const qsizetype last = m_lineCount - 1;
     return step({last, m_shapes.rowCount(last) - 1}, -(fullRows() - 1));
 }
@@ -241,6 +243,11 @@ void CodeField::ensureCaretVisible()
 {
     if (!m_doc)
         return;
+    if (!m_doc->isLineIndexComplete()) {
+        m_caretPending = true; // finding the caret's line would wait for the count
+        return;
+    }
+    m_caretPending = false;
     const RowPos caret = rowPosOf(m_caret);
     const qsizetype rows = fullRows();
     const qsizetype distance = rowsFromTop(caret, rows);
@@ -386,9 +393,12 @@ QList<CodeField::GutterLine> CodeField::visibleLineNumbers() const
     QList<GutterLine> lines;
     if (m_length == 0)
         return lines;
-    const qsizetype caretLine = m_doc->lineAt(m_caret);
+    const QList<Row> rows = visibleRows();
+    // The caret's line only matters when it is on screen (and then it is counted).
+    const bool caretShown = !rows.isEmpty() && m_caret >= rows.first().start && m_caret <= rows.last().end;
+    const qsizetype caretLine = caretShown ? m_doc->lineAt(m_caret) : -1;
     const int half = lineHeight() / 2;
-    for (const Row &row : visibleRows()) {
+    for (const Row &row : rows) {
         if (row.index == 0)
             lines.append({row.line + 1, row.y + half, row.line == caretLine});
     }

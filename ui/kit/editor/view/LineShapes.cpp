@@ -63,14 +63,42 @@ LineShapes::Shape LineShapes::measure(qsizetype line) const
     qsizetype rowStart = 0;
     qsizetype lastSpaceEnd = -1;
     qsizetype nextCheckpoint = 0;
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.utf16());
     for (qsizetype i = 0; i < n;) {
         if (isLong && i >= nextCheckpoint) {
             s.checkOffsets.append(qint32(i));
             s.checkColumns.append(column);
             nextCheckpoint = i + checkpointStride;
         }
-        int units = 1;
-        const char32_t c = columns::codePointAt(text, i, &units);
+        if (units[i] > 0x20 && units[i] < 0x7F) {
+            // A run of printable ASCII: one cell each, no break opportunity
+            // inside; it is placed in whole row-sized steps.
+            const qsizetype limit = isLong ? std::min(n, nextCheckpoint) : n;
+            qsizetype end = i + 1;
+            while (end < limit && units[end] > 0x20 && units[end] < 0x7F)
+                ++end;
+            for (qsizetype at = i; wrap > 0 && at < end;) {
+                const qint64 room = wrap - rowColumn;
+                const qsizetype unitsRoom = longestRow - (at - rowStart);
+                if ((room <= 0 && rowColumn > 0) || unitsRoom <= 0) {
+                    const qsizetype cut = lastSpaceEnd > rowStart ? lastSpaceEnd : at;
+                    s.rowStarts.append(qint32(cut));
+                    rowStart = cut;
+                    lastSpaceEnd = -1;
+                    rowColumn = columns::advanceOver(QStringView(text).mid(cut, at - cut), 0);
+                    continue;
+                }
+                const qsizetype take =
+                    std::min<qsizetype>(end - at, std::max<qint64>(1, std::min<qint64>(room, unitsRoom)));
+                rowColumn += take;
+                at += take;
+            }
+            column += end - i;
+            i = end;
+            continue;
+        }
+        int size = 1;
+        const char32_t c = columns::codePointAt(text, i, &size);
         if (wrap > 0) {
             qint64 after = columns::advance(c, rowColumn);
             const bool full = after > wrap && rowColumn > 0 && after > rowColumn;
@@ -85,10 +113,10 @@ LineShapes::Shape LineShapes::measure(qsizetype line) const
             }
             rowColumn = after;
             if (c == u' ' || c == u'\t')
-                lastSpaceEnd = i + units;
+                lastSpaceEnd = i + size;
         }
         column = columns::advance(c, column);
-        i += units;
+        i += size;
     }
     s.columns = column;
     return s;
