@@ -203,9 +203,12 @@ private slots:
                                         return inputs.value(0).size() + inputs.value(1).size();
                                     });
         live.setIsEmpty([](const QStringList &inputs) { return inputs.value(0).isEmpty(); });
+        live.listen(&left, &TextController::textChanged); // already heard: no second update
+        QSignalSpy updates(&live, &LiveComputeBase::resultChanged);
         left.setText(u"a\r\n"_qs);
         QCOMPARE(live.result().value.value_or(-1), 4);
         QCOMPARE(*seen, (QStringList{u"a\r\n"_qs, u"R"_qs}));
+        QCOMPARE(updates.size(), 1);
 
         left.setText(QString(LiveComputeBase::backgroundThreshold, u'x'));
         QVERIFY(live.result().busy);

@@ -25,6 +25,12 @@ LiveComputeBase::LiveComputeBase(const Sources &sources, QObject *parent)
     }
 }
 
+bool LiveComputeBase::isSource(const QObject *object) const
+{
+    return std::any_of(m_sources.begin(), m_sources.end(),
+                       [object](const QPointer<const TextController> &source) { return source == object; });
+}
+
 qsizetype LiveComputeBase::sourcesSize() const
 {
     qsizetype size = 0;

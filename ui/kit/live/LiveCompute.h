@@ -36,9 +36,12 @@ public:
     static constexpr int delayMs = 300;
 
     // Recomputes on every emission of `signal` (e.g. TextController::textChanged).
+    // A source given at construction is listened to already: listening again does nothing.
     template <typename Sender, typename Signal>
     QMetaObject::Connection listen(const Sender *sender, Signal signal)
     {
+        if (isSource(sender))
+            return {};
         return connect(sender, signal, this, [this] { update(); });
     }
 
@@ -84,6 +87,7 @@ protected:
     void dependenciesChanged(const QVariantList &dependencies);
 
 private:
+    bool isSource(const QObject *object) const;
     qsizetype sourcesSize() const;
     Inputs sourceTexts() const;
     void updateFromSources();
