@@ -43,7 +43,50 @@ bool replaceAtomically(const QString &path)
            status.type() == std::filesystem::file_type::regular;
 }
 
+QString wrapped(const QString &paragraph, int width)
+{
+    QString out;
+    for (const QString &line : paragraph.split(QLatin1Char('\n'))) {
+        QString current;
+        for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!current.isEmpty() && current.size() + 1 + word.size() > width) {
+                out += current + QLatin1Char('\n');
+                current.clear();
+            }
+            current += (current.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+        }
+        out += current + QLatin1Char('\n');
+    }
+    return out;
+}
+
+// Qt's help: "Usage: ...", the description, then "Options:" and
+// "Arguments:" sections separated by blank lines.
+QString inHouseLayout(const QString &qtHelp)
+{
+    const qsizetype usageEnd = qtHelp.indexOf(QLatin1Char('\n'));
+    const qsizetype sectionsStart = qtHelp.indexOf(QLatin1String("\n\n"), usageEnd);
+    if (usageEnd < 0 || sectionsStart < 0)
+        return qtHelp;
+    const QString description = qtHelp.mid(usageEnd + 1, sectionsStart - usageEnd - 1);
+    QStringList sections = qtHelp.mid(sectionsStart + 2).split(QLatin1String("\n\n"), Qt::SkipEmptyParts);
+    for (QString &section : sections)
+        if (section.endsWith(QLatin1Char('\n')))
+            section.chop(1);
+    return helpText(qtHelp.left(usageEnd), description, sections);
+}
+
 } // namespace
+
+QString helpText(const QString &usage, const QString &description, const QStringList &sections)
+{
+    QString text = usage + QLatin1Char('\n');
+    if (!description.trimmed().isEmpty())
+        text += QLatin1Char('\n') + wrapped(description.trimmed(), 79);
+    for (const QString &section : sections)
+        text += QLatin1Char('\n') + section + QLatin1Char('\n');
+    return text;
+}
 
 CliContext::CliContext(QString command, QStringList arguments)
     : m_command(std::move(command))
@@ -59,9 +102,16 @@ bool CliContext::parse(QCommandLineParser &parser, const QString &description)
     QStringList withProgram = m_arguments;
     withProgram.prepend(QStringLiteral("dexaro-cli ") + m_command);
     if (!parser.parse(withProgram)) {
-        writeError(parser.errorText());
-        m_exitCode = 1;
-        return false;
+        // An argument such as "-1 * * * *" is no option at all: say how to pass it.
+        for (const QString &argument : std::as_const(m_arguments)) {
+            if (argument == QLatin1String("--"))
+                break;
+            if (argument.startsWith(QLatin1Char('-')) && argument.contains(QLatin1Char(' ')))
+                throw UsageError(QStringLiteral("\"%1\" is not an option; put -- before an argument that "
+                                                "starts with -.")
+                                     .arg(argument));
+        }
+        throw UsageError(parser.errorText() + QStringLiteral(" Run dexaro-cli %1 --help.").arg(m_command));
     }
     if (parser.isSet(help)) {
         // Qt names the program by its full path; show the command as typed.
@@ -69,7 +119,7 @@ bool CliContext::parse(QCommandLineParser &parser, const QString &description)
         const QString program = QCoreApplication::arguments().value(0);
         if (!program.isEmpty() && help.startsWith(QStringLiteral("Usage: ") + program))
             help.replace(7, program.size(), QStringLiteral("dexaro-cli ") + m_command);
-        writeOut(help);
+        writeOut(inHouseLayout(help));
         m_exitCode = 0;
         return false;
     }
@@ -152,6 +202,14 @@ void CliContext::writeFile(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size())
         fail(file.errorString());
     file.close();
+}
+
+void CliContext::writeResult(const QString &path, const QByteArray &bytes)
+{
+    if (path == QLatin1String("-"))
+        writeBytes(bytes);
+    else
+        writeFile(path, bytes);
 }
 
 CliRegistration::CliRegistration(CliCommand command)

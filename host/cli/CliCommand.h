@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/errors/ToolException.h"
+
 #include <QByteArray>
 #include <QCommandLineParser>
 #include <QString>
@@ -10,6 +12,28 @@
 class QFile;
 
 namespace dexaro::cli {
+
+// A failure that ends the program with its own exit code: 2 for a command
+// line that cannot be used (as diff and cmp do), or for trouble in a command
+// whose 1 means "a result that differs".
+class CliFailure : public ToolException
+{
+public:
+    explicit CliFailure(QString message, int exitCode = 2)
+        : ToolException(std::move(message))
+        , m_exitCode(exitCode)
+    {}
+    int exitCode() const { return m_exitCode; }
+
+private:
+    int m_exitCode;
+};
+using UsageError = CliFailure;
+
+// The layout every help text shares: the usage line, a blank line, the
+// description wrapped to 79 columns, then titled sections ("Options:" ...)
+// each after a blank line.
+QString helpText(const QString &usage, const QString &description, const QStringList &sections);
 
 // What a subcommand gets: its own arguments (without the program and tool
 // names) and the shared input/output helpers.
@@ -22,8 +46,8 @@ public:
     const QStringList &arguments() const { return m_arguments; }
 
     // Adds --help, parses the arguments and prints the help when asked.
-    // Returns false when the command should stop (help printed or bad options);
-    // then exitCode() holds the code to return.
+    // Returns false when the help was printed (exitCode() is then 0); throws
+    // UsageError for options the command does not know.
     bool parse(QCommandLineParser &parser, const QString &description);
     int exitCode() const { return m_exitCode; }
 
@@ -51,6 +75,8 @@ public:
     // device or a named pipe, is written in place and never replaced by a
     // regular file. Throws ToolException "Could not write PATH: reason".
     static void writeFile(const QString &path, const QByteArray &bytes);
+    // writeFile, or standard output when PATH is "-".
+    static void writeResult(const QString &path, const QByteArray &bytes);
 
 private:
     QString m_command;

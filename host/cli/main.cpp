@@ -16,18 +16,26 @@ using namespace dexaro::cli;
 
 namespace {
 
+QString withoutFinalStop(QString text)
+{
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
 QString overview()
 {
     QList<CliCommand> commands = registeredCommands();
     std::sort(commands.begin(), commands.end(),
               [](const CliCommand &a, const CliCommand &b) { return a.name < b.name; });
-    QString text = QStringLiteral("Usage: dexaro-cli TOOL [ACTION] [OPTIONS] [FILE]\n\n"
-                                  "Runs one Dexaro tool. Input is read from FILE or standard input.\n"
-                                  "Run dexaro-cli TOOL --help for the options of a tool.\n\nTools:\n");
+    QString tools = QStringLiteral("Tools:");
     for (const CliCommand &command : commands)
-        text += QStringLiteral("  %1%2\n").arg(command.name, -12).arg(command.summary);
-    text += QStringLiteral("\nOptions:\n  --help      Show this help.\n  --version   Show the version.\n");
-    return text;
+        tools += QStringLiteral("\n  %1%2").arg(command.name, -12).arg(withoutFinalStop(command.summary));
+    return helpText(
+        QStringLiteral("Usage: dexaro-cli TOOL [ACTION] [options] [FILE]"),
+        QStringLiteral("Runs one Dexaro tool. Input is read from FILE or standard input."),
+        {tools, QStringLiteral("Options:\n  -h, --help  Show this help.\n  --version   Show the version."),
+         QStringLiteral("Run dexaro-cli TOOL --help for the options of a tool.")});
 }
 
 // Runs the command named by the first argument and returns its exit code.
@@ -36,7 +44,7 @@ int dispatch(QStringList arguments)
     if (arguments.isEmpty() || arguments.first() == QLatin1String("--help") ||
         arguments.first() == QLatin1String("-h") || arguments.first() == QLatin1String("help")) {
         CliContext::writeOut(overview());
-        return arguments.isEmpty() ? 1 : 0;
+        return arguments.isEmpty() ? 2 : 0; // nothing to run is a usage error
     }
     if (arguments.first() == QLatin1String("--version")) {
         CliContext::writeLine(QStringLiteral("dexaro-cli 1.2.0"));
@@ -50,9 +58,7 @@ int dispatch(QStringList arguments)
             return command.run(context);
         }
     }
-    CliContext::writeError(
-        QStringLiteral("Unknown tool \"%1\". Run dexaro-cli --help for the list.").arg(name));
-    return 1;
+    throw UsageError(QStringLiteral("Unknown tool \"%1\". Run dexaro-cli --help for the list.").arg(name));
 }
 
 } // namespace
@@ -73,6 +79,12 @@ int main(int argc, char *argv[])
         if (!outputClosed)
             std::fflush(stdout); // what was written before the failure, then the message
         CliContext::writeError(errorMessage(std::current_exception()));
-        return 1;
+        try {
+            throw;
+        } catch (const CliFailure &failure) {
+            return failure.exitCode();
+        } catch (...) {
+            return 1;
+        }
     }
 }

@@ -34,10 +34,11 @@ void encodeStream(const QString &file, bool urlSafe)
     CliContext::writeBytes(QByteArrayLiteral("\n"));
 }
 
-// Decodes a file (or standard input) a megabyte at a time. Bytes decoded
-// before an error has been found are already written, as with other tools.
+// Decodes a file (or standard input) a megabyte at a time. Nothing is
+// written until the whole input has decoded: a failure leaves no half output.
 void decodeStream(const QString &file)
 {
+    QByteArray decoded;
     QFile input;
     CliContext::openInput(input, file);
     Base64StreamDecoder decoder;
@@ -50,10 +51,11 @@ void decodeStream(const QString &file)
             read == 0 ? decoder.finish() : decoder.feed(QByteArrayView(buffer).first(read));
         if (!bytes)
             throw ToolException(QStringLiteral("Input is not valid Base64."));
-        CliContext::writeBytes(*bytes);
+        decoded += *bytes;
         if (read == 0)
-            return;
+            break;
     }
+    CliContext::writeBytes(decoded);
 }
 
 int run(CliContext &context)
@@ -73,8 +75,7 @@ int run(CliContext &context)
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty() || positional.size() > 2)
-        throw ToolException(
-            QStringLiteral("Give an action, encode or decode. Run dexaro-cli base64 --help."));
+        throw UsageError(QStringLiteral("Give an action, encode or decode. Run dexaro-cli base64 --help."));
     const QString action = positional.first();
     const QString file = positional.value(1);
     if (action == QLatin1String("encode")) {
@@ -85,7 +86,7 @@ int run(CliContext &context)
         decodeStream(file);
         return 0;
     }
-    throw ToolException(QStringLiteral("Unknown action \"%1\": use encode or decode.").arg(action));
+    throw UsageError(QStringLiteral("Unknown action \"%1\": use encode or decode.").arg(action));
 }
 
 const CliRegistration registration({QStringLiteral("base64"), QStringLiteral("Encode or decode Base64."),

@@ -17,7 +17,7 @@ std::function<bool(const CharInfo &)> filterFor(const QString &name)
         return [](const CharInfo &info) { return info.codePoint >= 0x80; };
     if (name == QLatin1String("unusual"))
         return [](const CharInfo &info) { return charKinds::isUnusual(info.kind); };
-    throw ToolException(QStringLiteral("The filter must be all, non-ascii or unusual."));
+    throw UsageError(QStringLiteral("The filter must be all, non-ascii or unusual."));
 }
 
 int run(CliContext &context)
@@ -39,7 +39,7 @@ int run(CliContext &context)
                                       "bytes, kind and name.")))
         return context.exitCode();
     if (parser.positionalArguments().size() > 1)
-        throw ToolException(QStringLiteral("Give at most one file. Run dexaro-cli chars --help."));
+        throw UsageError(QStringLiteral("Give at most one file. Run dexaro-cli chars --help."));
     const auto accepts = filterFor(parser.value(filter));
 
     const QList<CharInfo> chars =

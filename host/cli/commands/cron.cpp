@@ -20,7 +20,7 @@ QDateTime startTime(const QString &from, bool utc)
     }
     QDateTime start = QDateTime::fromString(from, Qt::ISODateWithMs);
     if (!start.isValid())
-        throw ToolException(
+        throw UsageError(
             QStringLiteral("--from: \"%1\" is not an ISO 8601 date-time, for example 2026-03-08T09:30:00.")
                 .arg(from));
     if (start.timeSpec() == Qt::LocalTime && utc)
@@ -53,7 +53,7 @@ int run(CliContext &context)
     bool countOk = false;
     const int count = parser.value(next).toInt(&countOk);
     if (!countOk || count < 0 || count > 1000)
-        throw ToolException(
+        throw UsageError(
             QStringLiteral("--next: \"%1\" is not a number from 0 to 1000.").arg(parser.value(next)));
     const bool withSeconds = parser.isSet(seconds);
     const bool inUtc = parser.isSet(utc);

@@ -18,7 +18,7 @@ int run(CliContext &context)
                                               "endings.")))
         return context.exitCode();
     if (parser.positionalArguments().size() != 1)
-        throw ToolException(QStringLiteral("Give one file. Run dexaro-cli encoding --help."));
+        throw UsageError(QStringLiteral("Give one file. Run dexaro-cli encoding --help."));
 
     const EncodingGuess guess =
         CharsetTools::detect(CliContext::readInput(parser.positionalArguments().first()));

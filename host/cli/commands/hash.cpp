@@ -44,7 +44,7 @@ int run(CliContext &context)
     if (!context.parse(parser, QStringLiteral("Prints the message digests of the input's bytes.")))
         return context.exitCode();
     if (parser.positionalArguments().size() > 1)
-        throw ToolException(QStringLiteral("Give at most one file. Run dexaro-cli hash --help."));
+        throw UsageError(QStringLiteral("Give at most one file. Run dexaro-cli hash --help."));
 
     QList<HashTools::Algorithm> chosen = HashTools::algorithms();
     if (parser.isSet(algorithm)) {
@@ -53,8 +53,8 @@ int run(CliContext &context)
             return QString(candidate.name).remove(QLatin1Char('-')) != wanted;
         });
         if (chosen.isEmpty())
-            throw ToolException(QStringLiteral("Unknown algorithm \"%1\": use md5, sha1, sha256 or sha512.")
-                                    .arg(parser.value(algorithm)));
+            throw UsageError(QStringLiteral("Unknown algorithm \"%1\": use md5, sha1, sha256 or sha512.")
+                                 .arg(parser.value(algorithm)));
     }
     std::vector<std::unique_ptr<QCryptographicHash>> hashes;
     for (const HashTools::Algorithm &candidate : chosen)

@@ -12,21 +12,11 @@
 namespace dexaro::cli {
 namespace {
 
-// Writes OUT, or standard output for "-".
-void writeOutput(const QString &path, const QByteArray &bytes)
-{
-    if (path == QLatin1String("-")) {
-        CliContext::writeBytes(bytes);
-        return;
-    }
-    CliContext::writeFile(path, bytes);
-}
-
 QString singleFile(const QCommandLineParser &parser, int expected, const QString &usage)
 {
     const QStringList files = parser.positionalArguments();
     if (files.size() != expected)
-        throw ToolException(QStringLiteral("Usage: dexaro-cli image %1").arg(usage));
+        throw UsageError(QStringLiteral("Usage: dexaro-cli image %1").arg(usage));
     return files.value(0);
 }
 
@@ -49,18 +39,17 @@ int convert(CliContext &context)
 
     const QStringList files = parser.positionalArguments();
     if (files.size() != 2)
-        throw ToolException(
-            QStringLiteral("Usage: dexaro-cli image convert --to FORMAT [--quality N] IN OUT"));
+        throw UsageError(QStringLiteral("Usage: dexaro-cli image convert --to FORMAT [--quality N] IN OUT"));
     if (!parser.isSet(to))
-        throw ToolException(QStringLiteral("--to is required: png, jpeg, gif, bmp or tiff."));
+        throw UsageError(QStringLiteral("--to is required: png, jpeg, gif, bmp or tiff."));
     const std::optional<ImageFormat> format = image_formats::byName(parser.value(to));
     if (!format)
-        throw ToolException(
+        throw UsageError(
             QStringLiteral("--to: \"%1\" is not one of png, jpeg, gif, bmp or tiff.").arg(parser.value(to)));
     bool qualityOk = false;
     const int qualityValue = parser.value(quality).toInt(&qualityOk);
     if (!qualityOk || qualityValue < 5 || qualityValue > 100)
-        throw ToolException(
+        throw UsageError(
             QStringLiteral("--quality: \"%1\" is not a number from 5 to 100.").arg(parser.value(quality)));
 
     const QByteArray source = CliContext::readInput(files[0]);
@@ -69,7 +58,7 @@ int convert(CliContext &context)
         const LibraryChatterGuard quiet;
         converted = ImageTools::convert({source, *format, qualityValue});
     }
-    writeOutput(files[1], converted);
+    CliContext::writeResult(files[1], converted);
     return 0;
 }
 
@@ -118,9 +107,9 @@ int fromBase64(CliContext &context)
     if (!context.parse(parser, QStringLiteral("Decodes Base64 text or a data URI into an image file.")))
         return context.exitCode();
     if (parser.positionalArguments().size() > 1)
-        throw ToolException(QStringLiteral("Usage: dexaro-cli image from-base64 [FILE] -o OUT"));
+        throw UsageError(QStringLiteral("Usage: dexaro-cli image from-base64 [FILE] -o OUT"));
     if (!parser.isSet(output))
-        throw ToolException(QStringLiteral("-o OUT is required."));
+        throw UsageError(QStringLiteral("-o OUT is required."));
 
     const std::optional<QByteArray> bytes =
         Base64Tools::decode(CliContext::readText(parser.positionalArguments().value(0)));
@@ -128,7 +117,7 @@ int fromBase64(CliContext &context)
         throw ToolException(QStringLiteral("Input is not valid Base64."));
     if (!ImageTools::detect(*bytes))
         throw ToolException(QStringLiteral("The decoded data is not a supported image."));
-    writeOutput(parser.value(output), *bytes);
+    CliContext::writeResult(parser.value(output), *bytes);
     return 0;
 }
 
@@ -148,19 +137,23 @@ int run(CliContext &context)
             return handler(actionContext);
         }
     }
-    if (action.isEmpty() || action == QLatin1String("--help") || action == QLatin1String("-h")) {
+    if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
         CliContext::writeOut(
-            QStringLiteral("Usage: dexaro-cli image ACTION [OPTIONS]\n\n"
-                           "Actions:\n"
-                           "  convert --to png|jpeg|gif|bmp|tiff [--quality N] IN OUT\n"
-                           "  detect FILE\n"
-                           "  to-base64 [--data-uri] FILE\n"
-                           "  from-base64 [FILE] -o OUT\n\n"
-                           "Reads PNG, JPEG, GIF, WebP, BMP, TIFF, ICO, TGA and PSD.\n"
-                           "Run dexaro-cli image ACTION --help for the options of an action.\n"));
-        return action.isEmpty() ? 1 : 0;
+            helpText(QStringLiteral("Usage: dexaro-cli image ACTION [options]"),
+                     QStringLiteral("Converts images, tells their type and moves them to and from Base64. "
+                                    "Reads PNG, JPEG, GIF, WebP, BMP, TIFF, ICO, TGA and PSD."),
+                     {QStringLiteral("Actions:\n"
+                                     "  convert --to png|jpeg|gif|bmp|tiff [--quality N] IN OUT\n"
+                                     "  detect FILE\n"
+                                     "  to-base64 [--data-uri] FILE\n"
+                                     "  from-base64 [FILE] -o OUT"),
+                      QStringLiteral("Options:\n  -h, --help  Show this help."),
+                      QStringLiteral("Run dexaro-cli image ACTION --help for the options of an action.")}));
+        return 0;
     }
-    throw ToolException(
+    if (action.isEmpty())
+        throw UsageError(QStringLiteral("Give an action. Run dexaro-cli image --help."));
+    throw UsageError(
         QStringLiteral("Unknown action \"%1\": use convert, detect, to-base64 or from-base64.").arg(action));
 }
 

@@ -1,5 +1,6 @@
 // dexaro-cli json ACTION: format, minify, validate, escape, unescape, diff, search.
 #include "host/cli/CliCommand.h"
+#include "host/cli/LoneSurrogates.h"
 
 #include "core/errors/ToolException.h"
 #include "core/json/JsonSearch.h"
@@ -7,24 +8,32 @@
 #include "core/json/JsonVerdict.h"
 
 #include <QCommandLineParser>
+#include <QLocale>
 
 namespace dexaro::cli {
 namespace {
 
-const QString usage =
-    QStringLiteral("Usage: dexaro-cli json ACTION [OPTIONS] [FILE]\n\n"
-                   "Actions:\n"
-                   "  format [--indent 2|4|tab] [FILE]   Pretty-print JSON (two spaces by default).\n"
-                   "  minify [FILE]                      Write JSON without whitespace.\n"
-                   "  validate [FILE]                    Print the verdict, or the parse error.\n"
-                   "  escape [FILE]                      Escape text for use inside a JSON string.\n"
-                   "  unescape [FILE]                    Read a JSON string literal, quoted or not.\n"
-                   "  diff [--arrays index|unordered|key] [--key NAME] LEFT RIGHT\n"
-                   "                                     List the differences, one per line.\n"
-                   "  search QUERY [FILE]                Print the path of every key or value that\n"
-                   "                                     contains QUERY (case-insensitive).\n\n"
-                   "Input is read from FILE or standard input. escape and unescape drop one\n"
-                   "final line break of their input.\n");
+QString usage()
+{
+    return helpText(
+        QStringLiteral("Usage: dexaro-cli json ACTION [options] [FILE]"),
+        QStringLiteral(
+            "Formats, minifies, validates, escapes, compares and searches JSON. Input is read from "
+            "FILE or standard input; escape and unescape drop one final line break of their input. "
+            "diff exits 0 when the documents are equivalent, 1 when they differ and 2 on trouble."),
+        {QStringLiteral("Actions:\n"
+                        "  format [--indent 2|4|tab] [FILE]   Pretty-print JSON (two spaces by default).\n"
+                        "  minify [FILE]                      Write JSON without whitespace.\n"
+                        "  validate [FILE]                    Print the verdict, or the parse error.\n"
+                        "  escape [FILE]                      Escape text for use inside a JSON string.\n"
+                        "  unescape [FILE]                    Read a JSON string literal, quoted or not.\n"
+                        "  diff [--arrays index|unordered|key] [--key NAME] LEFT RIGHT\n"
+                        "                                     List the differences, one per line.\n"
+                        "  search QUERY [FILE]                Print the path of every key or value that\n"
+                        "                                     contains QUERY (case-insensitive)."),
+         QStringLiteral("Options:\n  -h, --help  Show this help."),
+         QStringLiteral("Run dexaro-cli json ACTION --help for the options of an action.")});
+}
 
 // Parses the options of one action; returns the positional arguments, or
 // nothing when the action should stop (help shown or a bad option).
@@ -36,7 +45,7 @@ std::optional<QStringList> parseAction(CliContext &context, QCommandLineParser &
         return std::nullopt;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() < minimum || positional.size() > maximum)
-        throw ToolException(
+        throw UsageError(
             QStringLiteral("Wrong number of arguments. Run dexaro-cli json %1 --help.").arg(action));
     return positional;
 }
@@ -56,7 +65,7 @@ QString indentFor(const QString &choice)
         return QStringLiteral("    ");
     if (choice == QLatin1String("tab"))
         return QStringLiteral("\t");
-    throw ToolException(QStringLiteral("The indent must be 2, 4 or tab."));
+    throw UsageError(QStringLiteral("The indent must be 2, 4 or tab."));
 }
 
 ArrayMatch arrayMatchFor(const QString &choice)
@@ -67,7 +76,7 @@ ArrayMatch arrayMatchFor(const QString &choice)
         return ArrayMatch::ignoreOrder;
     if (choice == QLatin1String("key"))
         return ArrayMatch::byKey;
-    throw ToolException(QStringLiteral("The array mode must be index, unordered or key."));
+    throw UsageError(QStringLiteral("The array mode must be index, unordered or key."));
 }
 
 JsonValuePtr parseSide(const QString &side, const QString &file)
@@ -97,9 +106,10 @@ int run(CliContext &context)
         const QString indentText = indentFor(parser.value(indent));
         const JsonValuePtr document = JsonTools::parse(CliContext::readText(files->value(0)));
         // Written in pieces, so a large document is never held twice as text.
+        LoneSurrogateEscaper escaper;
         JsonTools::serialize(*document, indentText,
-                             [](QStringView piece) { CliContext::writeOut(piece.toString()); });
-        CliContext::writeLine(QString());
+                             [&escaper](QStringView piece) { CliContext::writeOut(escaper.feed(piece)); });
+        CliContext::writeLine(escaper.finish());
         return 0;
     }
     if (action == QLatin1String("minify") || action == QLatin1String("validate") ||
@@ -110,13 +120,13 @@ int run(CliContext &context)
             return context.exitCode();
         const QString text = CliContext::readText(files->value(0));
         if (action == QLatin1String("minify"))
-            CliContext::writeLine(JsonTools::minify(text));
+            CliContext::writeLine(escapeLoneSurrogates(JsonTools::minify(text)));
         else if (action == QLatin1String("validate"))
             CliContext::writeLine(jsonVerdict(text));
         else if (action == QLatin1String("escape"))
             CliContext::writeLine(JsonTools::escape(dropFinalLineBreak(text)));
         else
-            CliContext::writeLine(JsonTools::unescape(dropFinalLineBreak(text)));
+            CliContext::writeLine(escapeLoneSurrogates(JsonTools::unescape(dropFinalLineBreak(text))));
         return 0;
     }
     if (action == QLatin1String("diff")) {
@@ -138,11 +148,18 @@ int run(CliContext &context)
         QString keyName = diffParser.value(key).trimmed();
         if (keyName.isEmpty())
             keyName = QStringLiteral("id");
-        const JsonValuePtr left = parseSide(QStringLiteral("Original"), files->at(0));
-        const JsonValuePtr right = parseSide(QStringLiteral("Modified"), files->at(1));
-        for (const JsonDifference &difference : JsonTools::diff(*left, *right, mode, keyName))
-            CliContext::writeLine(difference.plain());
-        return 0;
+        JsonValuePtr left;
+        JsonValuePtr right;
+        try {
+            left = parseSide(QStringLiteral("Original"), files->at(0));
+            right = parseSide(QStringLiteral("Modified"), files->at(1));
+        } catch (const ToolException &e) {
+            throw CliFailure(e.message(), 2); // 1 is taken by "the documents differ"
+        }
+        const QList<JsonDifference> differences = JsonTools::diff(*left, *right, mode, keyName);
+        for (const JsonDifference &difference : differences)
+            CliContext::writeLine(escapeLoneSurrogates(difference.plain()));
+        return differences.isEmpty() ? 0 : 1;
     }
     if (action == QLatin1String("search")) {
         QCommandLineParser searchParser;
@@ -157,16 +174,22 @@ int run(CliContext &context)
         const JsonValuePtr document = JsonTools::parse(CliContext::readText(arguments->value(1)));
         const QString query = arguments->at(0).trimmed();
         QString out;
-        for (const JsonMatch &match : JsonSearch::find(*document, query))
+        const QList<JsonMatch> matches = JsonSearch::find(*document, query);
+        for (const JsonMatch &match : matches)
             out += JsonSearch::pathOf(*document, match.path) + QLatin1Char('\n');
-        CliContext::writeOut(out);
+        CliContext::writeOut(escapeLoneSurrogates(out));
+        if (matches.size() >= JsonSearch::maxMatches)
+            CliContext::writeError(QStringLiteral("The search stops at %1 matches; there may be more.")
+                                       .arg(QLocale(QLocale::English).toString(JsonSearch::maxMatches)));
         return 0;
     }
-    if (action.isEmpty() || action == QLatin1String("--help") || action == QLatin1String("-h")) {
-        CliContext::writeOut(usage);
-        return action.isEmpty() ? 1 : 0;
+    if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
+        CliContext::writeOut(usage());
+        return 0;
     }
-    throw ToolException(QStringLiteral("Unknown action \"%1\". Run dexaro-cli json --help.").arg(action));
+    if (action.isEmpty())
+        throw UsageError(QStringLiteral("Give an action. Run dexaro-cli json --help."));
+    throw UsageError(QStringLiteral("Unknown action \"%1\". Run dexaro-cli json --help.").arg(action));
 }
 
 const CliRegistration

@@ -19,7 +19,7 @@ int run(CliContext &context)
                                               "local time and expiry.\nThe signature is not verified.")))
         return context.exitCode();
     if (parser.positionalArguments().size() > 1)
-        throw ToolException(QStringLiteral("Give at most one file. Run dexaro-cli jwt --help."));
+        throw UsageError(QStringLiteral("Give at most one file. Run dexaro-cli jwt --help."));
 
     const DecodedJwt decoded = JwtTools::decode(CliContext::readText(parser.positionalArguments().value(0)));
     CliContext::writeLine(QStringLiteral("Header:"));

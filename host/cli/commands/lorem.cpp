@@ -28,7 +28,7 @@ int run(CliContext &context)
     if (!context.parse(parser, QStringLiteral("Generates placeholder text.")))
         return context.exitCode();
     if (!parser.positionalArguments().isEmpty())
-        throw ToolException(QStringLiteral("lorem takes no input. Run dexaro-cli lorem --help."));
+        throw UsageError(QStringLiteral("lorem takes no input. Run dexaro-cli lorem --help."));
 
     const QString unitName = parser.value(unit).toLower();
     LoremUnit chosen;
@@ -39,12 +39,12 @@ int run(CliContext &context)
     else if (unitName == QLatin1String("words"))
         chosen = LoremUnit::words;
     else
-        throw ToolException(QStringLiteral("Unknown unit \"%1\": use paragraphs, sentences or words.")
-                                .arg(parser.value(unit)));
+        throw UsageError(QStringLiteral("Unknown unit \"%1\": use paragraphs, sentences or words.")
+                             .arg(parser.value(unit)));
     bool ok = false;
     const int n = parser.value(count).toInt(&ok);
     if (!ok || n < 0 || n > maxCount)
-        throw ToolException(QStringLiteral("The count must be a whole number from 0 to %1.").arg(maxCount));
+        throw UsageError(QStringLiteral("The count must be a whole number from 0 to %1.").arg(maxCount));
 
     CliContext::writeLine(LoremIpsum::generate(chosen, n, !parser.isSet(noLorem)));
     return 0;

@@ -21,7 +21,7 @@ int run(CliContext &context)
                                       "written as text.")))
         return context.exitCode();
     if (parser.positionalArguments().size() > 1)
-        throw ToolException(QStringLiteral("Give at most one input file."));
+        throw UsageError(QStringLiteral("Give at most one input file."));
 
     CliContext::writeOut(MarkdownTools::toHtml(CliContext::readText(parser.positionalArguments().value(0))));
     return 0;

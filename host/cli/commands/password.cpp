@@ -14,10 +14,10 @@ int numberOption(const QCommandLineParser &parser, const QCommandLineOption &opt
     bool ok = false;
     const int value = parser.value(option).toInt(&ok);
     if (!ok || value < lowest || value > highest)
-        throw ToolException(QStringLiteral("--%1 must be a whole number from %2 to %3.")
-                                .arg(option.names().last())
-                                .arg(lowest)
-                                .arg(highest));
+        throw UsageError(QStringLiteral("--%1 must be a whole number from %2 to %3.")
+                             .arg(option.names().last())
+                             .arg(lowest)
+                             .arg(highest));
     return value;
 }
 
@@ -45,7 +45,7 @@ int run(CliContext &context)
                                       "selected type.")))
         return context.exitCode();
     if (!parser.positionalArguments().isEmpty())
-        throw ToolException(QStringLiteral("password takes no file. Run dexaro-cli password --help."));
+        throw UsageError(QStringLiteral("password takes no file. Run dexaro-cli password --help."));
 
     PasswordOptions options;
     options.length = numberOption(parser, length, 4, 1024);

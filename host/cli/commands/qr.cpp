@@ -20,8 +20,8 @@ quint32 colourOption(const QCommandLineParser &parser, const QCommandLineOption 
     bool ok = false;
     const uint rgb = value.toUInt(&ok, 16);
     if (!ok || value.size() != 6)
-        throw ToolException(QStringLiteral("--%1: \"%2\" is not a colour like 1E3A8A.")
-                                .arg(option.names().constFirst(), parser.value(option)));
+        throw UsageError(QStringLiteral("--%1: \"%2\" is not a colour like 1E3A8A.")
+                             .arg(option.names().constFirst(), parser.value(option)));
     return rgb;
 }
 
@@ -30,9 +30,9 @@ int positiveOption(const QCommandLineParser &parser, const QCommandLineOption &o
     bool ok = false;
     const int value = parser.value(option).toInt(&ok);
     if (!ok || value < 1 || value > max)
-        throw ToolException(QStringLiteral("--%1: \"%2\" is not a number from 1 to %3.")
-                                .arg(option.names().constFirst(), parser.value(option))
-                                .arg(max));
+        throw UsageError(QStringLiteral("--%1: \"%2\" is not a number from 1 to %3.")
+                             .arg(option.names().constFirst(), parser.value(option))
+                             .arg(max));
     return value;
 }
 
@@ -66,7 +66,7 @@ int run(CliContext &context)
     if (!context.parse(parser, QStringLiteral("Renders a text or URL as a QR code PNG.")))
         return context.exitCode();
     if (!parser.isSet(output))
-        throw ToolException(QStringLiteral("-o OUT.png is required."));
+        throw UsageError(QStringLiteral("-o OUT.png is required."));
 
     QString text = parser.positionalArguments().join(QLatin1Char(' '));
     if (parser.positionalArguments().isEmpty()) {
@@ -76,7 +76,7 @@ int run(CliContext &context)
     }
     const std::optional<QrCorrection> correction = qr_corrections::byLabel(parser.value(level));
     if (!correction)
-        throw ToolException(
+        throw UsageError(
             QStringLiteral("--level: \"%1\" is not one of L, M, Q or H.").arg(parser.value(level)));
 
     QrRequest request{text, *correction, positiveOption(parser, size, qr_renderer::maxSize),

@@ -32,7 +32,7 @@ RegexFlags parseFlags(const QString &letters)
         case 'g':
             break; // every match is listed anyway
         default:
-            throw ToolException(QStringLiteral("Unknown flag \"%1\": use any of i, m, s and u.").arg(letter));
+            throw UsageError(QStringLiteral("Unknown flag \"%1\": use any of i, m, s and u.").arg(letter));
         }
     }
     return flags;
@@ -101,8 +101,7 @@ int run(CliContext &context)
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty() || positional.size() > 2)
-        throw ToolException(
-            QStringLiteral("Give a pattern and at most one file. Run dexaro-cli regex --help."));
+        throw UsageError(QStringLiteral("Give a pattern and at most one file. Run dexaro-cli regex --help."));
 
     RegexRequest request;
     request.pattern = positional.first();

@@ -29,12 +29,12 @@ int run(CliContext &context)
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty() || positional.size() > 2)
-        throw ToolException(QStringLiteral("Give the action format. Run dexaro-cli sql --help."));
+        throw UsageError(QStringLiteral("Give the action format. Run dexaro-cli sql --help."));
     if (positional.first() != QLatin1String("format"))
-        throw ToolException(QStringLiteral("Unknown action \"%1\": use format.").arg(positional.first()));
+        throw UsageError(QStringLiteral("Unknown action \"%1\": use format.").arg(positional.first()));
     const QString width = parser.value(indent);
     if (width != QLatin1String("2") && width != QLatin1String("4"))
-        throw ToolException(QStringLiteral("The indent must be 2 or 4, not \"%1\".").arg(width));
+        throw UsageError(QStringLiteral("The indent must be 2 or 4, not \"%1\".").arg(width));
 
     const QString formatted = SqlFormatter::format(CliContext::readText(positional.value(1)), width.toInt(),
                                                    !parser.isSet(keepCase));

@@ -1,5 +1,6 @@
 // dexaro-cli url encode|decode [--full] [--plus] [FILE]
 #include "host/cli/CliCommand.h"
+#include "host/cli/UrlBytes.h"
 
 #include "core/encoding/UrlTools.h"
 #include "core/errors/ToolException.h"
@@ -28,22 +29,25 @@ int run(CliContext &context)
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty() || positional.size() > 2)
-        throw ToolException(QStringLiteral("Give an action, encode or decode. Run dexaro-cli url --help."));
-    QString text = CliContext::readText(positional.value(1));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(text.endsWith(QLatin1String("\r\n")) ? 2 : 1);
-
+        throw UsageError(QStringLiteral("Give an action, encode or decode. Run dexaro-cli url --help."));
     const QString action = positional.first();
     if (action == QLatin1String("encode")) {
+        // The bytes as given: a byte that is not UTF-8 is encoded as itself.
+        QByteArray bytes = CliContext::readInput(positional.value(1));
+        if (bytes.endsWith('\n'))
+            bytes.chop(bytes.endsWith("\r\n") ? 2 : 1);
         CliContext::writeLine(
-            UrlTools::encode(text, parser.isSet(full) ? UrlScope::fullUrl : UrlScope::component));
+            percentEncodeBytes(bytes, parser.isSet(full) ? UrlScope::fullUrl : UrlScope::component));
         return 0;
     }
     if (action == QLatin1String("decode")) {
+        QString text = CliContext::readText(positional.value(1));
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(text.endsWith(QLatin1String("\r\n")) ? 2 : 1);
         CliContext::writeLine(UrlTools::decode(text, parser.isSet(plus)));
         return 0;
     }
-    throw ToolException(QStringLiteral("Unknown action \"%1\": use encode or decode.").arg(action));
+    throw UsageError(QStringLiteral("Unknown action \"%1\": use encode or decode.").arg(action));
 }
 
 const CliRegistration registration({QStringLiteral("url"),

@@ -23,12 +23,12 @@ int run(CliContext &context)
     if (!context.parse(parser, QStringLiteral("Generates random version-4 UUIDs, one per line.")))
         return context.exitCode();
     if (!parser.positionalArguments().isEmpty())
-        throw ToolException(QStringLiteral("uuid takes no file. Run dexaro-cli uuid --help."));
+        throw UsageError(QStringLiteral("uuid takes no file. Run dexaro-cli uuid --help."));
 
     bool ok = false;
     const int howMany = parser.value(count).toInt(&ok);
     if (!ok || howMany < 1 || howMany > 100000)
-        throw ToolException(QStringLiteral("--count must be a whole number from 1 to 100000."));
+        throw UsageError(QStringLiteral("--count must be a whole number from 1 to 100000."));
     const QStringList uuids = UuidTools::generate(howMany, !parser.isSet(noHyphens), parser.isSet(upper));
     CliContext::writeLine(uuids.join(QLatin1Char('\n')));
     return 0;

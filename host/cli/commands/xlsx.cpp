@@ -13,7 +13,8 @@ int run(CliContext &context)
 {
     QCommandLineParser parser;
     const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("The .xlsx file to write."), QStringLiteral("OUT.xlsx"));
+                                    QStringLiteral("The .xlsx file to write (- for standard output)."),
+                                    QStringLiteral("OUT.xlsx"));
     parser.addOption(output);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("JSON input; standard input when absent."),
@@ -23,12 +24,12 @@ int run(CliContext &context)
                                       "Nested objects become dotted column names.")))
         return context.exitCode();
     if (!parser.isSet(output))
-        throw ToolException(QStringLiteral("Name the workbook to write with -o OUT.xlsx."));
+        throw UsageError(QStringLiteral("Name the workbook to write with -o OUT.xlsx."));
     if (parser.positionalArguments().size() > 1)
-        throw ToolException(QStringLiteral("Give at most one input file."));
+        throw UsageError(QStringLiteral("Give at most one input file."));
 
     const QByteArray workbook = XlsxWriter::xlsx(CliContext::readText(parser.positionalArguments().value(0)));
-    CliContext::writeFile(parser.value(output), workbook);
+    CliContext::writeResult(parser.value(output), workbook);
     return 0;
 }
 

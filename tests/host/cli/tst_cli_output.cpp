@@ -46,6 +46,7 @@ void TestCliOutput::fullStandardOutput_data()
     QTest::newRow("tool help") << QStringList{"json", "--help"} << QByteArray();
     QTest::newRow("version") << QStringList{"--version"} << QByteArray();
     QTest::newRow("qr to standard output") << QStringList{"qr", "-o", "-"} << QByteArray("hello");
+    QTest::newRow("xlsx to standard output") << QStringList{"xlsx", "-o", "-"} << QByteArray("{\"a\":1}");
 }
 
 void TestCliOutput::fullStandardOutput()
