@@ -305,7 +305,11 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, expected);
         TextDocument doc;
-        doc.setText(text, false);
+        // Typed back to front, so every unit is a piece of its own.
+        for (qsizetype i = text.size(); i-- > 0;)
+            doc.replace(0, 0, text.mid(i, 1));
+        doc.clearHistory();
+        QCOMPARE(doc.text(), text);
         doc.convertLineEndings(LineEnding(kind));
         QCOMPARE(doc.text(), expected);
         compareLines(doc, expected);

@@ -249,18 +249,29 @@ void TextDocument::convertLineEndings(LineEnding kind)
         mark(pendingCr, pendingCr + 1, LineEnding::cr);
     if (first < 0)
         return;
-    const QString source = slice(first, last);
+    // Copied run by run between the breaks, each break written anew.
     QString converted;
-    converted.reserve(source.size() + source.size() / 8);
-    for (qsizetype i = 0; i < source.size(); ++i) {
-        const QChar unit = source.at(i);
-        if (unit == u'\r' && i + 1 < source.size() && source.at(i + 1) == u'\n')
-            ++i;
-        if (unit == u'\r' || unit == u'\n')
-            converted += wanted;
-        else
-            converted += unit;
-    }
+    converted.reserve(last - first + (kind == LineEnding::crlf ? (last - first) / 2 : 0));
+    bool afterCr = false;
+    forEachChunk(first, last, [&](QStringView chunk) {
+        qsizetype run = 0;
+        for (qsizetype i = 0; i < chunk.size(); ++i) {
+            const QChar unit = chunk[i];
+            if (afterCr && unit == u'\n') { // the LF of a pair already written
+                afterCr = false;
+                run = i + 1;
+                continue;
+            }
+            afterCr = unit == u'\r';
+            if (unit == u'\r' || unit == u'\n') {
+                converted += chunk.sliced(run, i - run);
+                converted += wanted;
+                run = i + 1;
+            }
+        }
+        converted += chunk.sliced(run);
+        return true;
+    });
     closeUndoStep();
     replace(first, last, converted);
     closeUndoStep();
