@@ -119,6 +119,21 @@ private slots:
         QVERIFY(w.field->caretRect().top() >= 0);
     }
 
+    void wrappedLongLineScrollsByRows()
+    {
+        Window w;
+        w.field->controller()->setText(QString(20000, u'w') + QStringLiteral("\nend"));
+        QScrollBar *bar = w.field->verticalScrollBar();
+        QVERIFY(bar->maximum() > 20); // rows of the one long line, not lines
+        bar->setValue(bar->maximum());
+        const QList<CodeField::GutterLine> numbers = w.field->visibleLineNumbers();
+        QVERIFY(!numbers.isEmpty());
+        QCOMPARE(numbers.last().number, 2);
+        bar->setValue(bar->maximum() / 2);
+        QVERIFY(w.field->visibleLineNumbers().isEmpty()); // inside line 1, below its number
+        QCOMPARE(w.field->firstVisibleLine(), 0);
+    }
+
     void longLineEditsInPlace()
     {
         Window w;

@@ -206,6 +206,12 @@ private:
     RowPos top() const { return {m_topLine, m_topRow}; }
     RowPos maxTop() const;
     void setTop(RowPos pos);
+    // Whether the vertical scroll bar counts rows (else lines), and the
+    // conversions it needs.
+    bool scrollsByRow() const;
+    qsizetype rowIndexOf(RowPos pos) const;
+    RowPos rowPosAtIndex(qsizetype index) const;
+    int scrollValueOf(RowPos pos) const;
     // Rows from the top to `pos`, or -1 when it is above, `limit` + 1 when far below.
     qsizetype rowsFromTop(RowPos pos, qsizetype limit) const;
     QList<Row> visibleRows() const;

@@ -1,7 +1,8 @@
 // CodeField: where rows are. Vertical scrolling counts logical lines (the
 // scroll bar's value is the top line, plus a row inside it when it wraps),
 // so a text of millions of lines fits the scroll bar and wrapping is only
-// ever computed for the lines on screen.
+// ever computed for the lines on screen. A wrapped text of few lines is
+// scrolled by rows instead, so a long wrapped line can be dragged through.
 
 #include "ui/kit/editor/CodeField.h"
 
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <climits>
 #include <cmath>
 
 namespace dexaro {
@@ -21,6 +23,8 @@ namespace {
 constexpr qint64 segmentMargin = 16;
 // Units looked at around a cut point of a long line to keep characters whole.
 constexpr qsizetype cutWindow = 32;
+// Up to this many lines, a wrapped text's scroll bar counts rows.
+constexpr qsizetype rowScrollLineLimit = 2000;
 
 qsizetype safeCutBefore(const TextDocument &doc, qsizetype pos, qsizetype low)
 {
@@ -158,6 +162,36 @@ CodeField::RowPos CodeField::maxTop() const
     return step({last, m_shapes.rowCount(last) - 1}, -(fullRows() - 1));
 }
 
+bool CodeField::scrollsByRow() const
+{
+    return m_wrap && m_lineCount <= rowScrollLineLimit && m_doc->isLineIndexComplete();
+}
+
+qsizetype CodeField::rowIndexOf(RowPos pos) const
+{
+    qsizetype index = pos.row;
+    for (qsizetype line = 0; line < pos.line; ++line)
+        index += m_shapes.rowCount(line);
+    return index;
+}
+
+CodeField::RowPos CodeField::rowPosAtIndex(qsizetype index) const
+{
+    for (qsizetype line = 0; line < m_lineCount; ++line) {
+        const qsizetype rows = m_shapes.rowCount(line);
+        if (index < rows)
+            return {line, std::max<qsizetype>(0, index)};
+        index -= rows;
+    }
+    const qsizetype last = m_lineCount - 1;
+    return {last, m_shapes.rowCount(last) - 1};
+}
+
+int CodeField::scrollValueOf(RowPos pos) const
+{
+    return int(std::min<qsizetype>(scrollsByRow() ? rowIndexOf(pos) : pos.line, INT_MAX));
+}
+
 void CodeField::setTop(RowPos pos)
 {
     pos = std::min(pos, maxTop());
@@ -168,7 +202,7 @@ void CodeField::setTop(RowPos pos)
     m_topLine = pos.line;
     m_topRow = pos.row;
     m_settingTop = true;
-    verticalScrollBar()->setValue(int(pos.line));
+    verticalScrollBar()->setValue(scrollValueOf(pos));
     m_settingTop = false;
     viewport()->update();
     m_gutter->update();
@@ -178,8 +212,10 @@ void CodeField::scrollContentsBy(int, int)
 {
     // The scroll bars moved: nothing is blitted, the rows are drawn anew.
     if (!m_settingTop) {
-        m_topLine = std::clamp<qsizetype>(verticalScrollBar()->value(), 0, m_lineCount - 1);
-        m_topRow = 0;
+        const qsizetype value = verticalScrollBar()->value();
+        const RowPos pos = scrollsByRow() ? rowPosAtIndex(value) : RowPos{value, 0};
+        m_topLine = std::clamp<qsizetype>(pos.line, 0, m_lineCount - 1);
+        m_topRow = pos.row;
     }
     viewport()->update();
     m_gutter->update();
@@ -188,15 +224,15 @@ void CodeField::scrollContentsBy(int, int)
 void CodeField::updateScrollRange()
 {
     const RowPos last = maxTop();
-    m_settingTop = true;
-    verticalScrollBar()->setRange(0, int(last.line));
-    verticalScrollBar()->setPageStep(fullRows());
-    verticalScrollBar()->setValue(int(std::min(m_topLine, last.line)));
-    m_settingTop = false;
     if (top() > last) {
         m_topLine = last.line;
         m_topRow = last.row;
     }
+    m_settingTop = true;
+    verticalScrollBar()->setRange(0, scrollValueOf(last));
+    verticalScrollBar()->setPageStep(fullRows());
+    verticalScrollBar()->setValue(scrollValueOf(top()));
+    m_settingTop = false;
     const int visible = viewport()->width();
     const int wanted = m_wrap ? 0 : int(std::ceil(m_widest)) + textLeft() + textInset + int(cellWidth());
     horizontalScrollBar()->setRange(0, std::max(0, wanted - visible));
