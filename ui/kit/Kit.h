@@ -41,7 +41,8 @@
 //   code units it computes at once; above, on a worker 300 ms after the last change (busy meanwhile).
 // - InputPane(title, controller, sample) and OutputPane(title) (setText, setBusy, setSaveTarget,
 //   setTokenizer) inside an AdaptiveSplit(first, second); a StatusBanner for errors.
-// - CodeField(controller) for any editable code text, OutputText / TextViewer for read-only results.
+// - CodeField(controller) for any editable code text, OutputText for read-only results
+//   (the same editor, read-only, at every size).
 // - ControlBar, CheckLabel, Segmented, Dropdown, CountStepper, ValueField, ValueRow, Hint, SectionCard,
 //   OutlinedBox, SmallSpinner, CopyButton; byteCount(n); showError(widget, message).
 // - files::pickFile / pickTextFile / pickImage / saveBytes / baseName, FileDropTarget; tests replace
@@ -84,7 +85,6 @@
 #include "ui/kit/editor/TextController.h"
 #include "ui/kit/editor/TextStats.h"
 #include "ui/kit/editor/TextStatusLine.h"
-#include "ui/kit/editor/TextViewer.h"
 #include "ui/kit/editor/Tokens.h"
 #include "ui/kit/files/FileDropTarget.h"
 #include "ui/kit/files/Files.h"

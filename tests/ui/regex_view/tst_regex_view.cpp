@@ -174,7 +174,8 @@ private slots:
         page.test()->controller()->setSelection({1, 1});
         QVERIFY(!page.view.runPending());
         page.test()->setFocus();
-        page.test()->moveCursor(QTextCursor::End);
+        QTest::keyClick(page.test(), Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(!page.view.runPending());
         QTest::keyClicks(page.test(), QStringLiteral("b"));
         QVERIFY(page.view.runPending());
         page.settle();
