@@ -6,6 +6,7 @@
 #include "ui/kit/editor/find/FieldText.h"
 #include "ui/kit/editor/find/TextSearchRunner.h"
 
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace dexaro {
 namespace {
@@ -27,6 +29,7 @@ constexpr int edgeGap = 8;
 // Quick enough to feel live, long enough to skip most keystrokes of a word.
 constexpr int smallDebounceMs = 60;
 constexpr int largeDebounceMs = 250;
+constexpr qsizetype highlightLimit = 2000000;
 
 QString grouped(qsizetype n)
 {
@@ -344,7 +347,13 @@ void EditorFindBar::onSearchFinished(const SearchResult &result, const QString &
 
 void EditorFindBar::showMatches()
 {
-    m_field->highlights()->setHighlights(m_matches, m_searchedText);
+    // The field checks that highlights belong to its text by comparing the
+    // whole text; past this size that costs more than the marks are worth,
+    // and the count and the selected match must do.
+    if (m_searchedText.size() >= highlightLimit)
+        m_field->highlights()->setHighlights({}, QString());
+    else
+        m_field->highlights()->setHighlights(m_matches, m_searchedText);
     m_ownGeneration = m_field->highlights()->generation();
 }
 
@@ -450,17 +459,49 @@ void EditorFindBar::replaceAll()
 {
     if (m_field->isReadOnly() || m_findEdit->text().isEmpty())
         return;
-    const QString text = fieldtext::snapshot(m_field);
-    // Replacing everything needs every match, however many there are.
-    const SearchResult result =
-        TextSearch::findAll(text, query(), nullptr, std::numeric_limits<qsizetype>::max());
-    if (result.matches.isEmpty())
+    const TextSnapshot snapshot = fieldtext::snapshot(m_field);
+    const SearchQuery wanted = query();
+    const QString replacement = m_replaceEdit->text();
+    // Every match, however many there are, replaced as one edit of the
+    // span from the first to the last.
+    auto work = [snapshot, wanted, replacement] {
+        const QString text = snapshot.toString();
+        const SearchResult result =
+            TextSearch::findAll(text, wanted, nullptr, std::numeric_limits<qsizetype>::max());
+        SpanEdit edit;
+        if (!result.matches.isEmpty()) {
+            edit.from = result.matches.front().start;
+            edit.to = result.matches.back().end;
+            edit.with = TextSearch::replaceSpan(text, result.matches, wanted, replacement);
+        }
+        return edit;
+    };
+    if (snapshot.length() < TextSearchRunner::workerThreshold) {
+        applyReplaceAll(work(), snapshot.revision());
         return;
-    const qsizetype from = result.matches.front().start;
-    const qsizetype to = result.matches.back().end;
-    const QString span = TextSearch::replaceSpan(text, result.matches, query(), m_replaceEdit->text());
-    fieldtext::replace(m_field, from, to, span);
-    fieldtext::select(m_field, from + span.size(), from + span.size());
+    }
+    // A large text is searched and rebuilt on a worker; the edit applies
+    // only if the text did not change meanwhile.
+    m_count->setText(QStringLiteral("Replacing…"));
+    auto *watcher = new QFutureWatcher<SpanEdit>(this);
+    connect(watcher, &QFutureWatcher<SpanEdit>::finished, this,
+            [this, watcher, revision = snapshot.revision()] {
+                watcher->deleteLater();
+                applyReplaceAll(watcher->result(), revision);
+            });
+    watcher->setFuture(QtConcurrent::run(work));
+}
+
+void EditorFindBar::applyReplaceAll(const SpanEdit &edit, quint64 revision)
+{
+    if (fieldtext::revision(m_field) != revision) {
+        refreshCount();
+        return;
+    }
+    if (edit.from >= 0) {
+        fieldtext::replace(m_field, edit.from, edit.to, edit.with);
+        fieldtext::select(m_field, edit.from + edit.with.size(), edit.from + edit.with.size());
+    }
     searchNow();
 }
 

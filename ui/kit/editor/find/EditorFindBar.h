@@ -65,7 +65,15 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    struct SpanEdit
+    {
+        qsizetype from = -1;
+        qsizetype to = -1;
+        QString with;
+    };
+
     explicit EditorFindBar(CodeField *field);
+    void applyReplaceAll(const SpanEdit &edit, quint64 revision);
 
     void buildRows();
     void restyle();

@@ -34,9 +34,9 @@ qsizetype length(const CodeField *field)
     return field->document()->length();
 }
 
-QString snapshot(const CodeField *field)
+TextSnapshot snapshot(const CodeField *field)
 {
-    return field->document()->text();
+    return field->document()->snapshot();
 }
 
 quint64 revision(const CodeField *field)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/editor/TextController.h"
+#include "ui/kit/editor/document/TextSnapshot.h"
 
 #include <QString>
 
@@ -21,8 +22,8 @@ QMetaObject::Connection onTextChanged(CodeField *field, QObject *context, std::f
 QMetaObject::Connection onSelectionChanged(CodeField *field, QObject *context, std::function<void()> changed);
 
 qsizetype length(const CodeField *field);
-// The whole text as one string, cheap to keep while the text is unchanged.
-QString snapshot(const CodeField *field);
+// The text as it is now, cheap to take; read it off the UI thread when large.
+TextSnapshot snapshot(const CodeField *field);
 // Changes with every edit of the text.
 quint64 revision(const CodeField *field);
 

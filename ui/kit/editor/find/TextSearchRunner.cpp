@@ -26,28 +26,32 @@ void TextSearchRunner::cancel()
     m_stop.reset();
 }
 
-void TextSearchRunner::start(const QString &text, const SearchQuery &query)
+void TextSearchRunner::start(const TextSnapshot &snapshot, const SearchQuery &query)
 {
     cancel();
     const quint64 generation = m_generation;
-    if (text.size() < workerThreshold || query.pattern.isEmpty()) {
+    if (snapshot.length() < workerThreshold || query.pattern.isEmpty()) {
+        const QString text = query.pattern.isEmpty() ? QString() : snapshot.toString();
         emit finished(TextSearch::findAll(text, query), text, query);
         return;
     }
     m_running = true;
     m_stop = std::make_shared<RegexStopFlag>();
-    auto *watcher = new QFutureWatcher<SearchResult>(this);
-    connect(watcher, &QFutureWatcher<SearchResult>::finished, this, [this, watcher, generation, text, query] {
+    using Found = std::pair<SearchResult, QString>;
+    auto *watcher = new QFutureWatcher<Found>(this);
+    connect(watcher, &QFutureWatcher<Found>::finished, this, [this, watcher, generation, query] {
         watcher->deleteLater();
         if (generation != m_generation || watcher->future().resultCount() == 0)
             return;
         m_running = false;
         m_stop.reset();
-        emit finished(watcher->future().result(), text, query);
+        const Found found = watcher->future().result();
+        emit finished(found.first, found.second, query);
     });
-    watcher->setFuture(QtConcurrent::run([text, query, stop = m_stop]() -> SearchResult {
+    watcher->setFuture(QtConcurrent::run([snapshot, query, stop = m_stop]() -> Found {
+        const QString text = snapshot.toString();
         try {
-            return TextSearch::findAll(text, query, stop.get());
+            return {TextSearch::findAll(text, query, stop.get()), text};
         } catch (const RegexStopped &) {
             return {};
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/editor/document/TextSnapshot.h"
 #include "ui/kit/editor/find/TextSearch.h"
 
 #include <QObject>
@@ -24,9 +25,10 @@ public:
     explicit TextSearchRunner(QObject *parent = nullptr);
     ~TextSearchRunner() override;
 
-    // `text` is the snapshot searched; it comes back with the result so the
-    // caller can tell which text the matches belong to.
-    void start(const QString &text, const SearchQuery &query);
+    // Searches the text of `snapshot` (flattened on the worker for a large
+    // text, so the UI thread never copies it); the flat text comes back
+    // with the result.
+    void start(const TextSnapshot &snapshot, const SearchQuery &query);
     void cancel();
     bool isRunning() const { return m_running; }
 
