@@ -213,6 +213,21 @@ private slots:
         QVERIFY(!lineFormatted(field, 0));
     }
 
+    void largeCopyKeepsWhatWasCopied()
+    {
+        Window w;
+        auto *field = w.place(new CodeField);
+        const QString text = QString(700000, u'a') + QStringLiteral("\r\n\0") + QString(700000, u'b');
+        field->controller()->setText(text);
+        field->setFocus();
+        QTest::keySequence(field, QKeySequence::SelectAll);
+        QTest::keySequence(field, QKeySequence::Copy);
+        field->setSelection(3, 1400000);
+        QTest::keySequence(field, QKeySequence::Copy); // a part, not the whole
+        QTest::keyClick(field, Qt::Key_X);             // edits after the copy change nothing copied
+        QCOMPARE(QApplication::clipboard()->text(), text.mid(3, 1400000 - 3));
+    }
+
     void hugePasteIsOneEdit()
     {
         Window w;

@@ -11,6 +11,7 @@
 #include "ui/kit/editor/TextDocument.h"
 #include "ui/kit/editor/find/EditorFindBar.h"
 #include "ui/kit/editor/view/EditorAccessible.h"
+#include "ui/kit/editor/view/SelectionMimeData.h"
 #include "ui/kit/editor/view/TextMotion.h"
 #include "ui/kit/editor/view/TokenCache.h"
 
@@ -34,9 +35,8 @@ int decimalDigits(qsizetype n)
     return digits;
 }
 
-// Selections longer than this are not offered as the X11 primary
-// selection: copying them on every mouse release would stall the window.
-constexpr qsizetype primarySelectionLimit = 4000000;
+// From this size on, a copied selection becomes text only when pasted.
+constexpr qsizetype lazyCopyLimit = 1000000;
 
 } // namespace
 
@@ -348,7 +348,13 @@ void CodeField::redo()
 
 void CodeField::copy() const
 {
-    if (hasSelection())
+    if (!hasSelection())
+        return;
+    // A large selection is handed over as a snapshot, turned into text on paste.
+    if (selectionEnd() - selectionStart() >= lazyCopyLimit)
+        QApplication::clipboard()->setMimeData(
+            new SelectionMimeData(m_doc->snapshot(), selectionStart(), selectionEnd()));
+    else
         QApplication::clipboard()->setText(selectedText());
 }
 
@@ -379,8 +385,12 @@ void CodeField::selectAll()
 void CodeField::publishPrimarySelection() const
 {
     QClipboard *clipboard = QApplication::clipboard();
-    if (clipboard->supportsSelection() && hasSelection() &&
-        selectionEnd() - selectionStart() <= primarySelectionLimit)
+    if (!clipboard->supportsSelection() || !hasSelection())
+        return;
+    if (selectionEnd() - selectionStart() >= lazyCopyLimit)
+        clipboard->setMimeData(new SelectionMimeData(m_doc->snapshot(), selectionStart(), selectionEnd()),
+                               QClipboard::Selection);
+    else
         clipboard->setText(selectedText(), QClipboard::Selection);
 }
 
