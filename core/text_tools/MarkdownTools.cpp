@@ -200,11 +200,46 @@ QString frameStart(const QString &classes, const QString &title)
 
 const QString frameEnd = QStringLiteral("</td></tr></table>\n");
 
+// Replaces a link by its content, so its text stays and the address goes.
+void unwrapLink(cmark_node *link)
+{
+    cmark_node *span = cmark_node_new(CMARK_NODE_CUSTOM_INLINE);
+    cmark_node_set_on_enter(span, "");
+    cmark_node_set_on_exit(span, "");
+    if (!cmark_node_insert_before(link, span)) {
+        cmark_node_free(span);
+        cmark_node_set_url(link, "");
+        return;
+    }
+    while (cmark_node *child = cmark_node_first_child(link))
+        cmark_node_append_child(span, child);
+    cmark_node_free(link);
+}
+
+// Raw HTML block as a paragraph of its text, line breaks kept.
+cmark_node *htmlBlockAsText(cmark_node *block)
+{
+    QString literal = literalOf(block);
+    while (literal.endsWith(QLatin1Char('\n')))
+        literal.chop(1);
+    cmark_node *paragraph = cmark_node_new(CMARK_NODE_PARAGRAPH);
+    const QStringList lines = literal.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            cmark_node_append_child(paragraph, cmark_node_new(CMARK_NODE_LINEBREAK));
+        cmark_node *text = cmark_node_new(CMARK_NODE_TEXT);
+        setLiteral(text, lines[i]);
+        cmark_node_append_child(paragraph, text);
+    }
+    return paragraph;
+}
+
 class Renderer
 {
 public:
-    explicit Renderer(MarkdownTools::Flavor flavor)
+    Renderer(MarkdownTools::Flavor flavor, MarkdownTools::RawHtml rawHtml)
         : m_preview(flavor == MarkdownTools::Flavor::preview)
+        , m_safe(!m_preview && rawHtml == MarkdownTools::RawHtml::escaped)
     {
         cmark_gfm_core_extensions_ensure_registered();
         m_parser = cmark_parser_new(renderOptions);
@@ -234,6 +269,8 @@ public:
         m_root = cmark_parser_finish(m_parser);
         cmark_consolidate_text_nodes(m_root);
         collect();
+        if (m_safe)
+            defuseRawHtmlAndLinks();
         addSwatchesAndEmoji();
         if (m_preview)
             adaptForPreview();
@@ -299,6 +336,13 @@ private:
             case CMARK_NODE_IMAGE:
                 m_images.push_back(node);
                 break;
+            case CMARK_NODE_LINK:
+                m_links.push_back(node);
+                break;
+            case CMARK_NODE_HTML_BLOCK:
+            case CMARK_NODE_HTML_INLINE:
+                m_rawHtml.push_back(node);
+                break;
             case CMARK_NODE_ITEM:
                 if (cmark_node_get_syntax_extension(node) == m_tasklist)
                     m_tasks.push_back(node);
@@ -308,6 +352,34 @@ private:
             }
         }
         cmark_iter_free(iter);
+    }
+
+    // Raw HTML of the document becomes text; script and data links lose
+    // their address (a link keeps its text, an image its description).
+    void defuseRawHtmlAndLinks()
+    {
+        for (cmark_node *html : m_rawHtml) {
+            cmark_node *text = nullptr;
+            if (cmark_node_get_type(html) == CMARK_NODE_HTML_BLOCK) {
+                text = htmlBlockAsText(html);
+            } else {
+                text = cmark_node_new(CMARK_NODE_TEXT);
+                setLiteral(text, literalOf(html));
+            }
+            if (!cmark_node_replace(html, text)) {
+                cmark_node_free(text);
+                cmark_node_unlink(html); // never let it through as HTML
+            }
+            cmark_node_free(html);
+        }
+        for (cmark_node *link : m_links) {
+            if (MarkdownTools::isDangerousUrl(QString::fromUtf8(cmark_node_get_url(link)), false))
+                unwrapLink(link);
+        }
+        for (cmark_node *image : m_images) {
+            if (MarkdownTools::isDangerousUrl(QString::fromUtf8(cmark_node_get_url(image)), true))
+                cmark_node_set_url(image, "");
+        }
     }
 
     QString uniqueSlug(const QString &text)
@@ -438,11 +510,12 @@ private:
     };
 
     const bool m_preview;
+    const bool m_safe;
     cmark_parser *m_parser = nullptr;
     cmark_node *m_root = nullptr;
     cmark_syntax_extension *m_tasklist = nullptr;
     std::vector<std::pair<cmark_node *, QString>> m_headings;
-    std::vector<cmark_node *> m_texts, m_codes, m_codeBlocks, m_images, m_tasks;
+    std::vector<cmark_node *> m_texts, m_codes, m_codeBlocks, m_images, m_tasks, m_links, m_rawHtml;
     std::vector<Quote> m_quotes;
     std::vector<cmark_node *> m_flattened;
     QHash<QString, int> m_slugCounts;
@@ -450,9 +523,33 @@ private:
 
 } // namespace
 
-QString MarkdownTools::toHtml(const QString &markdown, Flavor flavor)
+QString MarkdownTools::toHtml(const QString &markdown, Flavor flavor, RawHtml rawHtml)
 {
-    return Renderer(flavor).run(markdown);
+    return Renderer(flavor, rawHtml).run(markdown);
+}
+
+bool MarkdownTools::isDangerousUrl(const QString &url, bool image)
+{
+    // Browsers ignore leading blanks and controls and any tab or line break
+    // inside a scheme ("java\tscript:"), so compare what they would read.
+    QString scheme;
+    for (const QChar c : url) {
+        if (c.unicode() <= 0x20)
+            continue;
+        if (c == QLatin1Char(':'))
+            break;
+        scheme += c.toLower();
+        if (scheme.size() > 10)
+            return false;
+    }
+    if (scheme == QLatin1String("javascript") || scheme == QLatin1String("vbscript"))
+        return true;
+    if (scheme != QLatin1String("data"))
+        return false;
+    if (!image)
+        return true;
+    QString rest = url.mid(url.indexOf(QLatin1Char(':')) + 1).trimmed().toLower();
+    return !rest.startsWith(QLatin1String("image/"));
 }
 
 QString MarkdownTools::headingSlug(const QString &headingText)

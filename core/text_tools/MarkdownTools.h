@@ -6,8 +6,13 @@ namespace dexaro {
 
 // Markdown (CommonMark with the GitHub extensions: tables, strikethrough,
 // autolinks, task lists, footnotes, alerts, emoji shortcodes, heading ids and
-// colour swatches) to HTML. Raw HTML passes through the tag filter, so tags
-// such as <script>, <iframe> or <style> are shown as text, never run.
+// colour swatches) to HTML.
+//
+// The HTML is safe to paste into a page by default: raw HTML of the document
+// is written as text, and links to javascript:, vbscript: or data: addresses
+// (data: images aside) lose their address. RawHtml::kept writes raw HTML as
+// it stands and keeps every address, for documents the user trusts; tags such
+// as <script>, <iframe> or <style> still pass the tag filter and show as text.
 class MarkdownTools
 {
 public:
@@ -21,7 +26,16 @@ public:
         preview,
     };
 
-    static QString toHtml(const QString &markdown, Flavor flavor = Flavor::standard);
+    enum class RawHtml { escaped, kept };
+
+    // The preview flavour always keeps raw HTML: the on-screen view runs no
+    // script and fetches nothing, and the dialect includes inline HTML.
+    static QString toHtml(const QString &markdown, Flavor flavor = Flavor::standard,
+                          RawHtml rawHtml = RawHtml::escaped);
+
+    // Whether a link to `url` would be script or embedded content when clicked:
+    // javascript:, vbscript:, or data: (for images, `image` allows data:image/).
+    static bool isDangerousUrl(const QString &url, bool image);
 
     // "Release notes" -> "release-notes", as GitHub makes heading anchors.
     static QString headingSlug(const QString &headingText);

@@ -12,18 +12,28 @@ namespace {
 int run(CliContext &context)
 {
     QCommandLineParser parser;
+    const QCommandLineOption unsafe(
+        QStringLiteral("unsafe"), QStringLiteral("Keep raw HTML and every link as written (for documents you "
+                                                 "trust)."));
+    parser.addOption(unsafe);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Input file (standard input if absent)."),
                                  QStringLiteral("[FILE]"));
-    if (!context.parse(parser,
-                       QStringLiteral("Converts GitHub-flavoured Markdown to HTML. Raw HTML tags that "
-                                      "could run or embed content (script, iframe, style, ...) are "
-                                      "written as text.")))
+    if (!context.parse(
+            parser,
+            QStringLiteral("Converts GitHub-flavoured Markdown to HTML that is safe to put on a page: "
+                           "raw HTML is written as text, and javascript:, vbscript: and data: links "
+                           "(data: images aside) lose their address. With --unsafe raw HTML is kept; "
+                           "tags that could run or embed content (script, iframe, style, ...) are "
+                           "still written as text.")))
         return context.exitCode();
     if (parser.positionalArguments().size() > 1)
         throw UsageError(QStringLiteral("Give at most one input file."));
 
-    CliContext::writeOut(MarkdownTools::toHtml(CliContext::readText(parser.positionalArguments().value(0))));
+    const QString markdown = CliContext::readText(parser.positionalArguments().value(0));
+    CliContext::writeOut(MarkdownTools::toHtml(markdown, MarkdownTools::Flavor::standard,
+                                               parser.isSet(unsafe) ? MarkdownTools::RawHtml::kept
+                                                                    : MarkdownTools::RawHtml::escaped));
     return 0;
 }
 

@@ -20,6 +20,8 @@ private slots:
     void longParagraphsOfAddresses_data();
     void longParagraphsOfAddresses();
     void rawHtmlIsDefused();
+    void safeHtml_data();
+    void safeHtml();
     void empty();
     void deepNestingRenders();
     void headingSlugs_data();
@@ -166,7 +168,8 @@ void TestMarkdownTools::headingsWithInlineHtml()
 {
     QFETCH(QString, markdown);
     QFETCH(QString, html);
-    QCOMPARE(MarkdownTools::toHtml(markdown), html);
+    QCOMPARE(MarkdownTools::toHtml(markdown, MarkdownTools::Flavor::standard, MarkdownTools::RawHtml::kept),
+             html);
     // The preview moves the same nodes (and unwraps quotes besides).
     const QString preview = MarkdownTools::toHtml(markdown, MarkdownTools::Flavor::preview);
     QVERIFY2(preview.contains(html.mid(html.indexOf("<h"), html.indexOf("</h") + 5 - html.indexOf("<h"))),
@@ -210,12 +213,90 @@ void TestMarkdownTools::longParagraphsOfAddresses()
 
 void TestMarkdownTools::rawHtmlIsDefused()
 {
-    const QString html =
-        MarkdownTools::toHtml("<script>alert(1)</script>\n\nx <iframe src=\"a\"></iframe> <b>bold</b>");
-    QVERIFY(!html.contains("<script"));
-    QVERIFY(!html.contains("<iframe"));
-    QVERIFY(html.contains("&lt;script>"));
-    QVERIFY(html.contains("<b>bold</b>"));
+    const QString markdown = "<script>alert(1)</script>\n\nx <iframe src=\"a\"></iframe> <b>bold</b>";
+    // Kept raw HTML still passes the tag filter.
+    const QString kept =
+        MarkdownTools::toHtml(markdown, MarkdownTools::Flavor::standard, MarkdownTools::RawHtml::kept);
+    QVERIFY(!kept.contains("<script"));
+    QVERIFY(!kept.contains("<iframe"));
+    QVERIFY(kept.contains("&lt;script>"));
+    QVERIFY(kept.contains("<b>bold</b>"));
+    const QString safe = MarkdownTools::toHtml(markdown);
+    QVERIFY2(!safe.contains("<script") && !safe.contains("<iframe") && !safe.contains("<b>"),
+             qPrintable(safe));
+    QVERIFY2(safe.contains("&lt;b&gt;bold&lt;/b&gt;"), qPrintable(safe));
+}
+
+void TestMarkdownTools::safeHtml_data()
+{
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("safe");    // the whole default output
+    QTest::addColumn<QString>("keptHas"); // what RawHtml::kept writes instead
+
+    QTest::newRow("img onerror") << "<img src=x onerror=alert(1)>"
+                                 << "<p>&lt;img src=x onerror=alert(1)&gt;</p>\n"
+                                 << "<img src=x onerror=alert(1)>";
+    QTest::newRow("svg onload") << "x <svg onload=alert(1)></svg>"
+                                << "<p>x &lt;svg onload=alert(1)&gt;&lt;/svg&gt;</p>\n"
+                                << "<svg onload=alert(1)></svg>";
+    QTest::newRow("object") << "<object data=\"x.swf\"></object>"
+                            << "<p>&lt;object data=&quot;x.swf&quot;&gt;&lt;/object&gt;</p>\n"
+                            << "<object data=\"x.swf\"></object>";
+    QTest::newRow("embed") << "a <embed src=x> b"
+                           << "<p>a &lt;embed src=x&gt; b</p>\n"
+                           << "<embed src=x>";
+    QTest::newRow("meta refresh")
+        << "<meta http-equiv=\"refresh\" content=\"0;url=https://x\">"
+        << "<p>&lt;meta http-equiv=&quot;refresh&quot; content=&quot;0;url=https://x&quot;&gt;</p>\n"
+        << "<meta http-equiv=\"refresh\"";
+    QTest::newRow("onclick attribute")
+        << "<div onclick=\"alert(1)\">\nhi\n</div>"
+        << "<p>&lt;div onclick=&quot;alert(1)&quot;&gt;<br />\nhi<br />\n&lt;/div&gt;</p>\n"
+        << "<div onclick=\"alert(1)\">";
+    QTest::newRow("javascript link") << "[x](javascript:alert(1))"
+                                     << "<p>x</p>\n"
+                                     << "<a href=\"javascript:alert(1)\">x</a>";
+    QTest::newRow("javascript link in capitals") << "[*x*](JavaScript:alert(1) \"t\")"
+                                                 << "<p><em>x</em></p>\n"
+                                                 << "href=\"JavaScript:alert(1)\"";
+    QTest::newRow("javascript with a tab in its scheme") << "[x](<java\tscript:alert(1)>)"
+                                                         << "<p>x</p>\n"
+                                                         << "<a href=";
+    QTest::newRow("javascript autolink") << "<javascript:alert(1)>"
+                                         << "<p>javascript:alert(1)</p>\n"
+                                         << "<a href=\"javascript:alert(1)\">";
+    QTest::newRow("vbscript link") << "[x](vbscript:msgbox)"
+                                   << "<p>x</p>\n"
+                                   << "href=\"vbscript:msgbox\"";
+    QTest::newRow("data link") << "[x](data:text/html;base64,PHNjcmlwdD4=)"
+                               << "<p>x</p>\n"
+                               << "href=\"data:text/html;base64,PHNjcmlwdD4=\"";
+    QTest::newRow("data image stays") << "![i](data:image/png;base64,AAAA)"
+                                      << "<p><img src=\"data:image/png;base64,AAAA\" alt=\"i\" /></p>\n"
+                                      << "<img src=\"data:image/png;base64,AAAA\"";
+    QTest::newRow("javascript image") << "![i](javascript:alert(1))"
+                                      << "<p><img src=\"\" alt=\"i\" /></p>\n"
+                                      << "<img src=\"javascript:alert(1)\"";
+    QTest::newRow("web link stays") << "[x](https://example.com/a?b=1)"
+                                    << "<p><a href=\"https://example.com/a?b=1\">x</a></p>\n"
+                                    << "<a href=\"https://example.com/a?b=1\">x</a>";
+    QTest::newRow("html in a heading") << "# Hi <b>x</b>"
+                                       << "<h1 id=\"hi-x\">Hi &lt;b&gt;x&lt;/b&gt;</h1>\n"
+                                       << "<h1 id=\"hi-x\">Hi <b>x</b></h1>";
+    QTest::newRow("code keeps its text") << "`<img onerror=x>`"
+                                         << "<p><code>&lt;img onerror=x&gt;</code></p>\n"
+                                         << "<code>&lt;img onerror=x&gt;</code>";
+}
+
+void TestMarkdownTools::safeHtml()
+{
+    QFETCH(QString, markdown);
+    QFETCH(QString, safe);
+    QFETCH(QString, keptHas);
+    QCOMPARE(MarkdownTools::toHtml(markdown), safe);
+    const QString kept =
+        MarkdownTools::toHtml(markdown, MarkdownTools::Flavor::standard, MarkdownTools::RawHtml::kept);
+    QVERIFY2(kept.contains(keptHas), qPrintable(kept));
 }
 
 void TestMarkdownTools::empty()

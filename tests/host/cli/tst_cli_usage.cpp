@@ -80,6 +80,12 @@ void TestCliUsage::answers_data()
         << QStringList{"json", "search", "a"} << manyMatches << 0 << firstPaths
         << QByteArray("The search stops at 10,000 matches; there may be more.\n");
 
+    QTest::newRow("markdown is safe by default")
+        << QStringList{"markdown"} << QByteArray("<img src=x onerror=alert(1)> [a](javascript:alert(1))") << 0
+        << QByteArray("<p>&lt;img src=x onerror=alert(1)&gt; a</p>\n") << QByteArray();
+    QTest::newRow("markdown --unsafe keeps raw HTML")
+        << QStringList{"markdown", "--unsafe"} << QByteArray("<b>x</b> [a](javascript:alert(1))") << 0
+        << QByteArray("<p><b>x</b> <a href=\"javascript:alert(1)\">a</a></p>\n") << QByteArray();
     QTest::newRow("a second byte order mark is a character")
         << QStringList{"json", "validate"} << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[1]") << 1 << QByteArray()
         << QByteArray("Unexpected character at line 1, column 2\n");
