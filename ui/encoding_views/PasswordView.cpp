@@ -3,7 +3,9 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/components/FilledButton.h"
 
+#include "ui/kit/components/ValueText.h"
 #include <QHBoxLayout>
+
 #include <QLabel>
 #include <QScrollArea>
 #include <QSlider>
@@ -57,14 +59,18 @@ PasswordView::PasswordView(QWidget *parent)
 QWidget *PasswordView::buildPasswordCard()
 {
     auto *card = untitledCard(this);
-    m_password = new QLabel;
+    // Wraps anywhere: a 128-character password has no break of its own and
+    // would otherwise make the page scroll sideways.
+    m_password = new ValueText;
     m_password->setObjectName(QStringLiteral("password"));
-    m_password->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_password->setWordWrap(true);
-    m_password->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_password->setFont(codeFont(20.0));
     kitstyle::followTheme(m_password, [this] {
-        m_password->setStyleSheet(QStringLiteral("color: %1;").arg(kitstyle::css(Palette::current().text)));
+        QPalette colours = m_password->palette();
+        colours.setColor(QPalette::Text, Palette::current().text);
+        colours.setColor(QPalette::Base, Qt::transparent);
+        colours.setColor(QPalette::Highlight, Palette::current().selection);
+        colours.setColor(QPalette::HighlightedText, Palette::current().text);
+        m_password->setPalette(colours);
     });
 
     m_copy = new CopyButton(QStringLiteral("Copy"));
@@ -142,7 +148,7 @@ void PasswordView::setOptions(const PasswordOptions &options)
 
 QString PasswordView::password() const
 {
-    return m_password->text();
+    return m_password->value();
 }
 
 void PasswordView::syncControls()
@@ -162,19 +168,19 @@ void PasswordView::syncControls()
 void PasswordView::generate()
 {
     try {
-        m_password->setText(PasswordGenerator::generate(m_options));
+        m_password->setValue(PasswordGenerator::generate(m_options));
         const double bits = m_options.entropyBits();
         m_strength->setText(
             QStringLiteral("%1 · about %2 bits").arg(PasswordGenerator::strength(bits)).arg(qRound(bits)));
         m_strength->show();
         m_error->hide();
     } catch (...) {
-        m_password->clear();
+        m_password->setValue(QString());
         m_error->setMessage(errorMessage(std::current_exception()));
         m_error->show();
         m_strength->hide();
     }
-    m_copy->setEnabled(!m_password->text().isEmpty());
+    m_copy->setEnabled(!m_password->value().isEmpty());
 }
 
 static const ToolPageRegistration registration(Tool::password,

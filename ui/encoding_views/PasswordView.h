@@ -9,6 +9,8 @@ class QSlider;
 
 namespace dexaro {
 
+class ValueText;
+
 class FilledButton;
 class CheckLabel;
 class CopyButton;
@@ -27,7 +29,7 @@ public:
     void setOptions(const PasswordOptions &options);
     QString password() const;
 
-    QLabel *passwordLabel() const { return m_password; }
+    ValueText *passwordLabel() const { return m_password; }
     CopyButton *copyButton() const { return m_copy; }
     FilledButton *generateButton() const { return m_generate; }
     Hint *strengthHint() const { return m_strength; }
@@ -45,7 +47,7 @@ private:
     void syncControls();
 
     PasswordOptions m_options;
-    QLabel *m_password = nullptr;
+    ValueText *m_password = nullptr;
     CopyButton *m_copy = nullptr;
     FilledButton *m_generate = nullptr;
     Hint *m_strength = nullptr;

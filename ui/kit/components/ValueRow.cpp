@@ -2,6 +2,7 @@
 
 #include "ui/kit/components/CopyButton.h"
 #include "ui/kit/components/KitStyle.h"
+#include "ui/kit/components/ValueText.h"
 #include "ui/kit/editor/CodeStyle.h"
 
 #include <QHBoxLayout>
@@ -12,29 +13,26 @@ namespace dexaro {
 ValueRow::ValueRow(const QString &label, const QString &value, int labelWidth, QWidget *parent)
     : QWidget(parent)
     , m_label(new QLabel(label))
-    , m_value(new QLabel)
+    , m_value(new ValueText)
     , m_copy(new CopyButton(QStringLiteral("Copy")))
 {
     m_label->setFixedWidth(labelWidth);
     m_value->setFont(codeFont(13.0));
-    m_value->setTextFormat(Qt::PlainText);
-    m_value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_value->setWordWrap(true);
-    m_value->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(m_label);
+    row->addWidget(m_label, 0, Qt::AlignTop);
     row->addWidget(m_value, 1);
     row->addSpacing(8);
-    row->addWidget(m_copy);
+    row->addWidget(m_copy, 0, Qt::AlignTop);
     kitstyle::followTheme(this, [this] {
         const Palette &p = Palette::current();
         QPalette labelColours = m_label->palette();
         labelColours.setColor(QPalette::WindowText, p.muted);
         m_label->setPalette(labelColours);
         QPalette valueColours = m_value->palette();
-        valueColours.setColor(QPalette::WindowText, p.text);
+        valueColours.setColor(QPalette::Text, p.text);
+        valueColours.setColor(QPalette::Base, Qt::transparent);
         valueColours.setColor(QPalette::Highlight, p.selection);
         valueColours.setColor(QPalette::HighlightedText, p.text);
         m_value->setPalette(valueColours);
@@ -44,13 +42,13 @@ ValueRow::ValueRow(const QString &label, const QString &value, int labelWidth, Q
 
 void ValueRow::setValue(const QString &value)
 {
-    m_value->setText(value);
+    m_value->setValue(value);
     m_copy->setCopyText(value);
 }
 
 QString ValueRow::value() const
 {
-    return m_value->text();
+    return m_value->value();
 }
 
 } // namespace dexaro

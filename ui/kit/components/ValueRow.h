@@ -7,9 +7,10 @@ class QLabel;
 namespace dexaro {
 
 class CopyButton;
+class ValueText;
 
 // "Label   value  [Copy]": a label of fixed width, the value as selectable
-// code text and a copy button for it.
+// code text that wraps anywhere when too long, and a copy button for it.
 class ValueRow : public QWidget
 {
     Q_OBJECT
@@ -23,7 +24,7 @@ public:
 
 private:
     QLabel *m_label;
-    QLabel *m_value;
+    ValueText *m_value;
     CopyButton *m_copy;
 };
 
