@@ -6,6 +6,7 @@
 
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -153,8 +154,8 @@ private slots:
 
         services.openAnswer = QStringLiteral("/nonexistent/file.txt");
         pane->openFile();
+        QTRY_VERIFY2(w.message().startsWith(u"Couldn't open the file: "), qPrintable(w.message()));
         QCOMPARE(controller->text(), QStringLiteral("keep"));
-        QVERIFY2(w.message().startsWith(u"Couldn't open the file: "), qPrintable(w.message()));
     }
 
     void footerNeedsRoom()
@@ -238,6 +239,59 @@ private slots:
         QTest::mouseClick(repeat->increaseButton(), Qt::LeftButton);
         QCOMPARE(view->outputPane()->text(), QStringLiteral("abab"));
         QCOMPARE(view->savingsHint()->text(), QStringLiteral("2 to 4"));
+    }
+
+    // The count can be typed as well as stepped: a whole number in range
+    // applies as it is typed; the field refuses anything else, and leaving
+    // it shows the value in force.
+    void stepperTyping_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key"); // pressed after typing, 0 for none
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a number") << "12" << 0 << 12 << "12";
+        QTest::newRow("the maximum") << "500" << int(Qt::Key_Return) << 500 << "500";
+        QTest::newRow("past the maximum is kept to it") << "999" << int(Qt::Key_Return) << 500 << "500";
+        QTest::newRow("letters are refused") << "ab" << int(Qt::Key_Return) << 3 << "3";
+        QTest::newRow("zero becomes one") << "0" << int(Qt::Key_Return) << 1 << "1";
+        QTest::newRow("emptied, then enter") << "" << int(Qt::Key_Return) << 3 << "3";
+        QTest::newRow("up steps") << "" << int(Qt::Key_Up) << 4 << "4";
+        QTest::newRow("down steps") << "" << int(Qt::Key_Down) << 2 << "2";
+    }
+    void stepperTyping()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(int, value);
+        QFETCH(QString, shown);
+        CountStepper stepper(QStringLiteral("Count"), 3, 500);
+        QSignalSpy changes(&stepper, &CountStepper::valueChanged);
+        stepper.field()->selectAll();
+        if (!typed.isEmpty() || key == Qt::Key_Return)
+            QTest::keyClick(stepper.field(), Qt::Key_Backspace);
+        QTest::keyClicks(stepper.field(), typed);
+        if (key)
+            QTest::keyClick(stepper.field(), Qt::Key(key));
+        QCOMPARE(stepper.value(), value);
+        QCOMPARE(stepper.field()->text(), shown);
+        QCOMPARE(changes.isEmpty(), value == 3);
+        if (!changes.isEmpty())
+            QCOMPARE(changes.last().first().toInt(), value);
+    }
+
+    // Holding a step button repeats it.
+    void stepperRepeatsWhileHeld()
+    {
+        CountStepper stepper(QStringLiteral("Count"), 1, 1000);
+        stepper.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stepper));
+        QTest::mousePress(stepper.increaseButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(stepper.value() >= 5, 3000);
+        QTest::mouseRelease(stepper.increaseButton(), Qt::LeftButton);
+        const int reached = stepper.value();
+        QTest::qWait(3 * CountStepper::repeatIntervalMs);
+        QCOMPARE(stepper.value(), reached);
     }
 
     void stepperBounds()

@@ -11,6 +11,7 @@
 #include "ui/text_views/WordCounterView.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
@@ -73,6 +74,9 @@ private slots:
     void markdownNeverFetches();
     void markdownSurvivesDeepNesting();
     void loremGeneratesOnEveryChange();
+    void loremBarWrapsWhole_data();
+    void loremBarWrapsWhole();
+    void loremCountIsTyped();
 
 private:
     FakeServices m_services;
@@ -265,6 +269,46 @@ void TestTextViews::loremGeneratesOnEveryChange()
     view.generateButton()->click();
     QVERIFY(view.output() != forty);
     QVERIFY(before != forty);
+}
+
+// At page widths where the bar wraps onto two rows, both rows show whole.
+void TestTextViews::loremBarWrapsWhole_data()
+{
+    QTest::addColumn<int>("width");
+    for (int width : {320, 480, 600, 760, 1000})
+        QTest::newRow(qPrintable(QString::number(width))) << width;
+}
+
+void TestTextViews::loremBarWrapsWhole()
+{
+    QFETCH(int, width);
+    LoremView view;
+    view.resize(width, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QWidget *bar = view.countStepper()->parentWidget();
+    for (QWidget *control :
+         {static_cast<QWidget *>(view.countStepper()), static_cast<QWidget *>(view.loremBox()),
+          static_cast<QWidget *>(view.generateButton())}) {
+        QTRY_VERIFY2(bar->rect().contains(control->geometry()),
+                     qPrintable(QString("%1 at %2,%3 %4x%5 outside the bar of height %6")
+                                    .arg(control->objectName())
+                                    .arg(control->x())
+                                    .arg(control->y())
+                                    .arg(control->width())
+                                    .arg(control->height())
+                                    .arg(bar->height())));
+    }
+}
+
+void TestTextViews::loremCountIsTyped()
+{
+    LoremView view;
+    QLineEdit *field = view.countStepper()->field();
+    field->selectAll();
+    QTest::keyClicks(field, "12");
+    QCOMPARE(view.countStepper()->value(), 12);
+    QCOMPARE(view.output().split("\n\n").size(), 12);
 }
 
 QTEST_MAIN(TestTextViews)
