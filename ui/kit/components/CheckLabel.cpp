@@ -1,5 +1,6 @@
 #include "ui/kit/components/CheckLabel.h"
 
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 #include "ui/kit/components/KitStyle.h"
 
@@ -42,11 +43,8 @@ void CheckLabel::paintEvent(QPaintEvent *)
         painter.setBrush(palette.subtle);
         painter.drawRoundedRect(whole, 6, 6);
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(palette.accent, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(whole, 6, 6);
-    }
+    if (focusring::shown(this))
+        focusring::paint(painter, QRectF(rect()), 6);
     const QRectF box(8.5, (rowHeight - boxSize) / 2.0 + 0.5, boxSize - 1, boxSize - 1);
     if (isChecked()) {
         painter.setPen(Qt::NoPen);

@@ -1,5 +1,6 @@
 #include "ui/kit/components/Dropdown.h"
 
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 #include "ui/kit/components/DropdownMenu.h"
 #include "ui/kit/components/KitStyle.h"
@@ -123,12 +124,12 @@ void Dropdown::paintEvent(QPaintEvent *)
     const Palette &palette = Palette::current();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor border = isMenuOpen() ? kitstyle::withAlpha(palette.text, 0.25)
-                          : hasFocus() ? palette.accent
-                                       : palette.border;
+    const QColor border = isMenuOpen() ? kitstyle::withAlpha(palette.text, 0.25) : palette.border;
     painter.setPen(QPen(border, 1));
     painter.setBrush(palette.field);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    if (hasFocus() && !isMenuOpen())
+        focusring::paint(painter, QRectF(rect()), 8);
 
     const int chevron = 16;
     const QRect textBox(10, 0, width() - 10 - chevron - 8, height());

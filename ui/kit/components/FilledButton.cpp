@@ -1,5 +1,6 @@
 #include "ui/kit/components/FilledButton.h"
 
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 #include "ui/kit/components/KitStyle.h"
 
@@ -44,10 +45,9 @@ void FilledButton::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()), 6, 6);
-    if (hasFocus()) {
-        painter.setPen(QPen(kitstyle::withAlpha(palette.text, 0.5), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
+    if (focusring::shown(this)) {
+        // White inside the accent fill: the ring stays clear of the fill itself.
+        focusring::paint(painter, QRectF(rect()).adjusted(2, 2, -2, -2), 4, Qt::white);
     }
     // White on the accent; dimmed with the fill when disabled, in both themes.
     painter.setPen(isEnabled() ? QColor(Qt::white) : kitstyle::withAlpha(Qt::white, 0.6));

@@ -1,5 +1,6 @@
 #include "ui/kit/components/KitButton.h"
 
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 #include "ui/kit/components/KitStyle.h"
 
@@ -67,7 +68,7 @@ QSize KitButton::sizeHint() const
     if (m_look == Look::icon)
         return {buttonHeight, buttonHeight};
     // Rounded up with a little room, so the label is never elided at its own size.
-    int width = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_label))) + 22;
+    int width = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_label))) + 16;
     if (m_look == Look::iconText)
         width += iconSize + 6;
     return {width, buttonHeight};
@@ -84,11 +85,8 @@ void KitButton::paintEvent(QPaintEvent *)
         painter.setBrush(isDown() ? kitstyle::withAlpha(palette.text, 0.12) : palette.subtle);
         painter.drawRoundedRect(box, 8, 8);
     }
-    if (hasFocus() && m_keyboardFocus) {
-        painter.setPen(QPen(palette.accent, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(box, 8, 8);
-    }
+    if (hasFocus() && (m_keyboardFocus || focusring::shown(this)))
+        focusring::paint(painter, QRectF(rect()), 8);
     QColor colour = m_look == Look::icon ? palette.text : palette.accent;
     if (!isEnabled())
         colour = kitstyle::withAlpha(palette.text, 0.38);

@@ -3,10 +3,18 @@
 #include "ui/kit/components/ElidedLabel.h"
 #include "ui/kit/components/KitStyle.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace dexaro {
+namespace {
+
+// The height of the second header row, which holds the actions when narrow.
+constexpr int actionsRowHeight = 32;
+
+} // namespace
 
 Pane::Pane(const QString &title, QWidget *parent)
     : QWidget(parent)
@@ -15,15 +23,19 @@ Pane::Pane(const QString &title, QWidget *parent)
     , m_column(new QVBoxLayout(this))
 {
     m_title->setFont(kitstyle::smallTitle(this));
-    auto *header = new QWidget;
-    header->setFixedHeight(headerHeight);
-    header->setLayout(m_header);
-    m_header->setContentsMargins(2, 0, 0, 0);
+    m_headerBox = new QWidget;
+    m_headerBox->setFixedHeight(headerHeight);
+    m_headerGrid = new QGridLayout(m_headerBox);
+    m_headerGrid->setContentsMargins(2, 0, 0, 0);
+    m_headerGrid->setSpacing(2);
+    m_actions = new QWidget;
+    m_actions->setLayout(m_header);
+    m_header->setContentsMargins(0, 0, 0, 0);
     m_header->setSpacing(2);
-    m_header->addWidget(m_title, 1);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(4);
-    m_column->addWidget(header);
+    m_column->addWidget(m_headerBox);
+    arrangeHeader(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(0, 0);
 }
@@ -41,6 +53,32 @@ QString Pane::title() const
 void Pane::addHeaderAction(QWidget *action)
 {
     m_header->addWidget(action);
+    arrangeHeader(m_stacked);
+}
+
+// Side by side while the title and the actions both fit; narrower, the
+// actions take a row of their own under the title, so neither is cut.
+void Pane::arrangeHeader(bool stacked)
+{
+    m_stacked = stacked;
+    m_headerGrid->removeWidget(m_title);
+    m_headerGrid->removeWidget(m_actions);
+    if (stacked) {
+        m_headerGrid->addWidget(m_title, 0, 0);
+        m_headerGrid->addWidget(m_actions, 1, 0, Qt::AlignRight);
+        m_headerBox->setFixedHeight(headerHeight + actionsRowHeight);
+    } else {
+        m_headerGrid->addWidget(m_title, 0, 0);
+        m_headerGrid->addWidget(m_actions, 0, 1);
+        m_headerGrid->setColumnStretch(0, 1);
+        m_headerBox->setFixedHeight(headerHeight);
+    }
+}
+
+bool Pane::headerFits(int width) const
+{
+    const int titleWidth = qMin(m_title->sizeHint().width(), 120);
+    return width >= 2 + titleWidth + m_headerGrid->spacing() + m_actions->sizeHint().width();
 }
 
 void Pane::setBody(QWidget *body)
@@ -78,6 +116,9 @@ void Pane::updateFooter()
 void Pane::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    const bool stacked = !headerFits(event->size().width());
+    if (stacked != m_stacked)
+        arrangeHeader(stacked);
     updateFooter();
 }
 

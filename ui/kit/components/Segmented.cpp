@@ -1,5 +1,6 @@
 #include "ui/kit/components/Segmented.h"
 
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 #include "ui/kit/components/KitStyle.h"
 
@@ -73,7 +74,8 @@ protected:
             painter.drawText(box, Qt::AlignCenter, m_owner->m_labels[i]);
         }
         painter.restore();
-        painter.setPen(QPen(hasFocus() ? palette.accent : palette.border, 1));
+        const bool ring = focusring::shown(this);
+        painter.setPen(QPen(ring ? focusring::color() : palette.border, ring ? focusring::width : 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(shape);
     }
