@@ -79,7 +79,9 @@ GeneralPage::GeneralPage(AppSettings &settings, std::function<bool()> highContra
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
+    kitstyle::followTheme(this, [this] { kitstyle::styleScrollBars(this); });
     content->setAutoFillBackground(false);
 
     connect(m_theme, &Segmented::activated, this, [this](int index) {

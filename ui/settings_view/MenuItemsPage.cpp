@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,6 +66,7 @@ private:
 
 ToolRow::ToolRow(CategoryList *list, MenuSettings &menu, Tool tool, QWidget *parent)
     : QWidget(parent)
+    , m_list(list)
     , m_menu(menu)
     , m_tool(tool)
     , m_check(new QCheckBox)
@@ -91,6 +93,7 @@ ToolRow::ToolRow(CategoryList *list, MenuSettings &menu, Tool tool, QWidget *par
     row->addWidget(m_handle);
 
     connect(m_check, &QCheckBox::clicked, this, [this](bool shown) { m_menu.setHidden(m_tool, !shown); });
+    m_check->installEventFilter(this);
     kitstyle::followTheme(this, [this] { refresh(); });
 }
 
@@ -103,6 +106,21 @@ void ToolRow::refresh()
         QStringLiteral("color: %1;").arg(kitstyle::css(hidden ? palette.muted : palette.accent)));
     m_title->setStyleSheet(
         QStringLiteral("color: %1;").arg(kitstyle::css(hidden ? palette.muted : palette.text)));
+}
+
+// Alt+Up and Alt+Down move the focused tool within its section: the
+// keyboard's way of dragging the handle.
+bool ToolRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_check && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers == Qt::AltModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            m_list->moveRow(this, key->key() == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ToolRow::mouseReleaseEvent(QMouseEvent *event)
@@ -155,6 +173,9 @@ void CategoryList::rebuild()
             rows << row;
         }
         m_rows = rows;
+        // Tab follows the order shown, not the order the rows were made in.
+        for (qsizetype i = 1; i < m_rows.size(); ++i)
+            setTabOrder(m_rows.at(i - 1)->checkBox(), m_rows.at(i)->checkBox());
     }
     for (ToolRow *row : m_rows)
         row->refresh();
@@ -168,6 +189,23 @@ void CategoryList::paintEvent(QPaintEvent *)
     painter.setPen(QPen(palette.border, 1));
     painter.setBrush(palette.field);
     painter.drawRoundedRect(QRectF(rect()).adjusted(16.5, 0.5, -16.5, -0.5), 10, 10);
+}
+
+void CategoryList::moveRow(ToolRow *row, int step)
+{
+    const int from = int(m_rows.indexOf(row));
+    const int to = from + step;
+    if (from < 0 || to < 0 || to >= m_rows.size())
+        return;
+    m_menu.move(m_category, from, to);
+    // The row keeps the focus; keep it in view as it travels.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+            layout()->activate();
+            scroll->ensureWidgetVisible(row, 0, 24);
+            break;
+        }
+    }
 }
 
 int CategoryList::indexAt(int y) const
@@ -262,7 +300,8 @@ MenuItemsPage::MenuItemsPage(MenuSettings &menu, QWidget *parent)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::NoFocus);
+    kitstyle::followTheme(this, [this] { kitstyle::styleScrollBars(this); });
     viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
 

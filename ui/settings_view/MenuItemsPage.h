@@ -29,6 +29,8 @@ public:
     void beginDrag(ToolRow *row, const QPoint &globalPos);
     void dragTo(const QPoint &globalPos);
     void endDrag();
+    // Moves `row` one place up (-1) or down (+1) within the section.
+    void moveRow(ToolRow *row, int step);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -58,10 +60,12 @@ public:
     void refresh();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    CategoryList *m_list;
     MenuSettings &m_menu;
     Tool m_tool;
     QCheckBox *m_check;

@@ -3,6 +3,7 @@
 #include "app/menu/MenuSettings.h"
 #include "app/pages/ShellHooks.h"
 #include "app/settings/AppSettings.h"
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 #include "app/theme/SystemAppearance.h"
 #include "ui/kit/components/KitStyle.h"
@@ -12,10 +13,10 @@
 #include "ui/settings_view/MenuItemsPage.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -33,6 +34,10 @@ public:
                                                     : QStringLiteral("pageItemMenuItems"));
         setFixedHeight(34);
         setCursor(Qt::PointingHandCursor);
+        // Reached with Tab, chosen with Enter or Space; Up and Down step between pages.
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(page == SettingsPage::general ? QStringLiteral("General")
+                                                        : QStringLiteral("Menu items"));
         kitstyle::followTheme(this);
     }
     void setSelected(bool selected)
@@ -70,11 +75,50 @@ protected:
         const QString text = general ? QStringLiteral("General") : QStringLiteral("Menu items");
         painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
                          QFontMetrics(label).elidedText(text, Qt::ElideRight, textBox.width()));
+        if (focusring::shown(this))
+            focusring::paint(painter, QRectF(rect()), 8);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (rect().contains(event->position().toPoint()))
             m_choose(m_page);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->modifiers() & ~Qt::KeypadModifier) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            m_choose(m_page);
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const SettingsPage other =
+                event->key() == Qt::Key_Up ? SettingsPage::general : SettingsPage::menuItems;
+            m_choose(other);
+            if (auto *item = parentWidget()->findChild<QWidget *>(other == SettingsPage::general
+                                                                      ? QStringLiteral("pageItemGeneral")
+                                                                      : QStringLiteral("pageItemMenuItems")))
+                item->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        default:
+            QWidget::keyPressEvent(event);
+        }
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
     }
 
 private:
@@ -103,7 +147,7 @@ std::function<bool()> &SettingsDialog::highContrastProbe()
 }
 
 SettingsDialog::SettingsDialog(MenuSettings &menu, AppSettings &settings, QWidget *parent)
-    : QDialog(parent)
+    : FramedDialog(parent)
     , m_side(new QWidget)
     , m_narrowTitle(new QLabel(QStringLiteral("Settings")))
     , m_choice(new Segmented({pageLabel(SettingsPage::general), pageLabel(SettingsPage::menuItems)}))
@@ -114,7 +158,6 @@ SettingsDialog::SettingsDialog(MenuSettings &menu, AppSettings &settings, QWidge
 {
     setObjectName(QStringLiteral("settingsDialog"));
     setWindowTitle(QStringLiteral("Settings"));
-    setModal(true);
     setMaximumSize(720, 580);
     m_choice->setObjectName(QStringLiteral("pageChoice"));
 
@@ -183,10 +226,6 @@ SettingsDialog::SettingsDialog(MenuSettings &menu, AppSettings &settings, QWidge
         const QString text = QStringLiteral("color: %1;").arg(kitstyle::css(p.text));
         for (QLabel *label : {m_heading, m_narrowTitle, sideTitle})
             label->setStyleSheet(text);
-        QPalette colours = palette();
-        colours.setColor(QPalette::Window, p.window);
-        colours.setColor(QPalette::WindowText, p.text);
-        setPalette(colours);
         update();
     });
     showPage(SettingsPage::general);
@@ -217,7 +256,7 @@ void SettingsDialog::applyLayout(bool wide)
 
 void SettingsDialog::resizeEvent(QResizeEvent *event)
 {
-    QDialog::resizeEvent(event);
+    FramedDialog::resizeEvent(event);
     const bool wide = width() >= wideThreshold;
     if (wide != m_wide)
         applyLayout(wide);
@@ -225,28 +264,20 @@ void SettingsDialog::resizeEvent(QResizeEvent *event)
 
 void SettingsDialog::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
     if (parentWidget()) {
         const QRect host = parentWidget()->window()->geometry();
         resize(std::min(720, host.width() - 32), std::min(580, host.height() - 32));
-        move(host.center() - rect().center());
     }
-    auto *fade = new QPropertyAnimation(this, "windowOpacity", this);
-    fade->setDuration(100);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    fade->setEasingCurve(QEasingCurve::OutCubic);
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    FramedDialog::showEvent(event);
 }
 
 void SettingsDialog::paintEvent(QPaintEvent *)
 {
     const Palette &palette = Palette::current();
     QPainter painter(this);
-    painter.fillRect(rect(), palette.window);
-    painter.fillRect(rect(), palette.popup);
+    paintSurface(painter);
     if (m_wide)
-        painter.fillRect(QRect(0, 0, 200, height()), palette.subtle);
+        painter.fillRect(QRect(1, 1, 199, height() - 2), palette.subtle);
 }
 
 } // namespace dexaro

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/saved_inputs_view/FramedDialog.h"
 
 #include <functional>
 
@@ -21,7 +21,7 @@ enum class SettingsPage { general, menuItems };
 // The app's settings: a side column of pages from 560 px wide, a segmented
 // control above the page below that. Every control writes through at once;
 // "Done" only closes.
-class SettingsDialog : public QDialog
+class SettingsDialog : public FramedDialog
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "ui/settings_view/SettingsPieces.h"
 
 #include "app/settings/AppSettings.h"
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 #include "ui/kit/components/Hint.h"
 #include "ui/kit/components/KitButton.h"
@@ -98,8 +99,11 @@ SettingRow::SettingRow(const QString &label, const QString &description, QWidget
 
 void SettingRow::setDescription(const QString &description)
 {
+    const bool wasDescribed = !m_description->text().isEmpty();
     m_description->setText(description);
     m_description->setVisible(!description.isEmpty());
+    if (wasDescribed != !description.isEmpty())
+        arrange(m_stacked);
 }
 
 QString SettingRow::description() const
@@ -123,8 +127,14 @@ void SettingRow::arrange(bool stacked)
     grid->setContentsMargins(14, 10, 14, 10);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(stacked ? 6 : 2);
-    grid->addWidget(m_label, 0, 0);
-    grid->addWidget(m_description, 1, 0);
+    // Without a description the label is centred on the control's line, not set above it.
+    const bool described = !m_description->text().isEmpty();
+    if (described || stacked) {
+        grid->addWidget(m_label, 0, 0);
+        grid->addWidget(m_description, 1, 0);
+    } else {
+        grid->addWidget(m_label, 0, 0, 2, 1, Qt::AlignVCenter);
+    }
     if (stacked) {
         grid->addWidget(m_control, 2, 0, Qt::AlignLeft);
     } else {
@@ -160,11 +170,8 @@ void SmallSwitch::paintEvent(QPaintEvent *)
         thumb.setAlphaF(0.6);
     painter.setBrush(thumb);
     painter.drawEllipse(QRectF(x, track.top() + 2, diameter, diameter));
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(palette.accent, 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11, 11);
-    }
+    if (focusring::shown(this))
+        focusring::paint(painter, QRectF(rect()), 11);
 }
 
 FontSizeStepper::FontSizeStepper(AppSettings &settings, QWidget *parent)
