@@ -1,5 +1,7 @@
 #include "ui/json_viewer/JsonDetails.h"
 
+#include "ui/json_viewer/GroupedCount.h"
+
 #include "core/json/JsonSearch.h"
 #include "core/json/JsonTools.h"
 #include "ui/json_viewer/JsonPreview.h"
@@ -174,15 +176,15 @@ void JsonDetails::refresh()
     QString typeText = type.name;
     const qsizetype count = value.childCount();
     if (value.isObject())
-        typeText += QStringLiteral(" · %1 %2")
-                        .arg(count)
-                        .arg(count == 1 ? QStringLiteral("key") : QStringLiteral("keys"));
+        typeText +=
+            QStringLiteral(" · %1 %2")
+                .arg(groupedCount(count), count == 1 ? QStringLiteral("key") : QStringLiteral("keys"));
     else if (value.isArray())
-        typeText += QStringLiteral(" · %1 %2")
-                        .arg(count)
-                        .arg(count == 1 ? QStringLiteral("item") : QStringLiteral("items"));
+        typeText +=
+            QStringLiteral(" · %1 %2")
+                .arg(groupedCount(count), count == 1 ? QStringLiteral("item") : QStringLiteral("items"));
     else if (value.isString())
-        typeText += QStringLiteral(" · %1 chars").arg(value.asString()->value().size());
+        typeText += QStringLiteral(" · %1 chars").arg(groupedCount(value.asString()->value().size()));
     m_type->setText(typeText);
 
     const JsonMatch *match = m_state->matchOf(node);

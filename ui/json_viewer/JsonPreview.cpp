@@ -1,5 +1,7 @@
 #include "ui/json_viewer/JsonPreview.h"
 
+#include "ui/json_viewer/GroupedCount.h"
+
 #include "app/theme/Palette.h"
 
 #include <QFontMetricsF>
@@ -11,9 +13,9 @@ PreviewText previewText(const JsonValue &value, const Palette &palette, qsizetyp
 {
     switch (value.type()) {
     case JsonValue::Type::Object:
-        return {QLatin1Char('{') + QString::number(value.childCount()) + QLatin1Char('}'), palette.muted};
+        return {QLatin1Char('{') + groupedCount(value.childCount()) + QLatin1Char('}'), palette.muted};
     case JsonValue::Type::Array:
-        return {QLatin1Char('[') + QString::number(value.childCount()) + QLatin1Char(']'), palette.muted};
+        return {QLatin1Char('[') + groupedCount(value.childCount()) + QLatin1Char(']'), palette.muted};
     case JsonValue::Type::String: {
         const QStringView text = value.asString()->value();
         QString shown = QLatin1Char('"') +

@@ -1,5 +1,7 @@
 #include "ui/json_viewer/JsonTreeState.h"
 
+#include "ui/json_viewer/GroupedCount.h"
+
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -564,7 +566,8 @@ QString JsonTreeState::counterText() const
 {
     if (m_matches.isEmpty())
         return QStringLiteral("No matches");
-    QString text = QStringLiteral("%1 of %2").arg(m_current + 1).arg(m_matches.size());
+    QString text =
+        QStringLiteral("%1 of %2").arg(groupedCount(m_current + 1), groupedCount(m_matches.size()));
     if (m_matches.size() >= JsonSearch::maxMatches)
         text += QLatin1Char('+');
     if (m_current >= 0)

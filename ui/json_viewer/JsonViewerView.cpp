@@ -62,8 +62,10 @@ JsonViewerView::JsonViewerView(QWidget *parent)
     m_treeHint->setAlignment(Qt::AlignCenter);
     m_treeBanner = new StatusBanner(QString(), true, treeTab);
     m_treeSpinner = new SmallSpinner(treeTab);
-    m_treeLayout->addWidget(m_treeHint, 1);
+    // The error heads the tab, one line as on the Text tab, not between the
+    // stretches that centre the hint and the spinner.
     m_treeLayout->addWidget(m_treeBanner);
+    m_treeLayout->addWidget(m_treeHint, 1);
     m_treeLayout->addWidget(m_treeSpinner, 1, Qt::AlignCenter);
 
     m_tabs = new QStackedWidget(this);

@@ -536,7 +536,7 @@ void TestJsonViewer::searchCounter()
     JsonTree many(JsonTools::parse(arrayOf(10050, "\"x\"")));
     many.show();
     many.searchField()->setText(QStringLiteral("x"));
-    QTRY_COMPARE(many.counter()->text(), QStringLiteral("1 of 10000+ · in value"));
+    QTRY_COMPARE(many.counter()->text(), QStringLiteral("1 of 10,000+ · in value"));
 }
 
 void TestJsonViewer::clearingSearchClearsSearchSelection()

@@ -31,7 +31,11 @@ StatusBanner::StatusBanner(const QString &message, bool isError, QWidget *parent
     row->setSpacing(10);
     row->addWidget(m_icon, 0, Qt::AlignTop);
     row->addWidget(m_text, 1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // Its height follows its width: a Maximum policy would cap it at one
+    // line's hint and cut a message that wraps.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     kitstyle::followTheme(this, [this] { restyle(); });
     setMessage(message, isError);
 }
