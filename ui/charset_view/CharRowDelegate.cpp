@@ -7,6 +7,48 @@
 #include <QPainter>
 
 namespace dexaro {
+namespace {
+
+// The letters of a control picture (U+2400 block) that names a character:
+// "SP" for ␠, "CR" for ␍. Empty for any other glyph.
+QString pictureLetters(const QString &glyph)
+{
+    if (glyph.size() != 1)
+        return {};
+    switch (glyph.at(0).unicode()) {
+    case 0x2420:
+        return QStringLiteral("SP");
+    case 0x240D:
+        return QStringLiteral("CR");
+    case 0x240A:
+        return QStringLiteral("LF");
+    case 0x2409:
+        return QStringLiteral("HT");
+    default:
+        return {};
+    }
+}
+
+// Draws a control picture as the standard glyph does, its two letters set
+// small on a falling diagonal. Debian's standard fonts lack most of these
+// pictures and would show an empty box.
+void drawControlPicture(QPainter *painter, const QRect &box, const QString &letters)
+{
+    QFont small = painter->font();
+    small.setPixelSize(qMax(7, box.height() * 3 / 10));
+    small.setWeight(QFont::DemiBold);
+    painter->setFont(small);
+    const QFontMetrics metrics(small);
+    const int w = metrics.horizontalAdvance(letters.at(0)) + metrics.horizontalAdvance(letters.at(1));
+    const int left = box.center().x() - w / 2;
+    const int top = box.center().y() - metrics.height() + 2;
+    painter->drawText(QPoint(left, top + metrics.ascent()), QString(letters.at(0)));
+    painter->drawText(QPoint(left + metrics.horizontalAdvance(letters.at(0)),
+                             top + metrics.height() - 3 + metrics.ascent()),
+                      QString(letters.at(1)));
+}
+
+} // namespace
 
 CharRowDelegate::CharRowDelegate(std::function<bool(int)> isPicked, QObject *parent)
     : QStyledItemDelegate(parent)
@@ -42,7 +84,13 @@ void CharRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QFont glyphFont = codeFont(15.0);
     painter->setFont(glyphFont);
     painter->setPen(unusual ? palette.warning : palette.text);
-    painter->drawText(QRect(x, rect.top(), glyphWidth, rect.height()), Qt::AlignCenter, info.display());
+    const QRect glyphBox(x, rect.top(), glyphWidth, rect.height());
+    const QString glyph = info.display();
+    const QString letters = pictureLetters(glyph);
+    if (letters.isEmpty())
+        painter->drawText(glyphBox, Qt::AlignCenter, glyph);
+    else
+        drawControlPicture(painter, glyphBox, letters);
     x += glyphWidth + 6;
 
     const QFont code = codeFont(option.widget);

@@ -3,6 +3,7 @@
 #include "ui/charset_view/CharRowDelegate.h"
 #include "ui/charset_view/CharacterModel.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/components/LinesLabel.h"
 
 #include <QLabel>
 #include <QListView>
@@ -56,19 +57,15 @@ CharacterList::CharacterList(QWidget *parent)
     m_stack->addWidget(m_list);
     setBody(new OutlinedBox(m_stack, 8, 4));
 
-    m_summary = new QLabel;
-    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // One line, cut with an ellipsis (the whole line is its tooltip) when narrow.
+    m_summary = new LinesLabel(1, &Palette::muted);
+    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_summary->setObjectName(QStringLiteral("summaryLine"));
     m_summary->setFont(kitstyle::smallBody(this));
     setFooter(m_summary);
     m_summary->hide();
 
-    kitstyle::followTheme(this, [this] {
-        m_summary->setStyleSheet(
-            QStringLiteral("color: %1;")
-                .arg(kitstyle::css(m_warning ? Palette::current().warning : Palette::current().muted)));
-        m_list->viewport()->update();
-    });
+    kitstyle::followTheme(this, [this] { m_list->viewport()->update(); });
 }
 
 void CharacterList::setPickedOffset(std::function<std::optional<qint32>()> picked)
@@ -108,9 +105,7 @@ void CharacterList::show(const std::optional<QList<CharInfo>> &chars,
                            grouped(summary->nonAscii) + QStringLiteral(" non-ASCII") + separator +
                            grouped(summary->unusual()) + QStringLiteral(" hidden or unusual"));
         m_warning = summary->unusual() > 0;
-        m_summary->setStyleSheet(
-            QStringLiteral("color: %1;")
-                .arg(kitstyle::css(m_warning ? Palette::current().warning : Palette::current().muted)));
+        m_summary->setRole(m_warning ? &Palette::warning : &Palette::muted);
         m_summary->show();
     }
 }

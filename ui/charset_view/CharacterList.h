@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/charset_view/CharFilter.h"
+#include "ui/kit/components/LinesLabel.h"
 #include "ui/kit/components/Pane.h"
 
 #include <functional>
@@ -31,7 +32,7 @@ public:
     CharacterModel *model() const { return m_model; }
     QListView *listView() const { return m_list; }
     Hint *hint() const { return m_hint; }
-    QLabel *summaryLine() const { return m_summary; }
+    LinesLabel *summaryLine() const { return m_summary; }
     SmallSpinner *spinner() const { return m_spinner; }
     bool showsList() const;
 
@@ -43,7 +44,7 @@ private:
     QListView *m_list;
     Hint *m_hint;
     QStackedWidget *m_stack;
-    QLabel *m_summary;
+    LinesLabel *m_summary;
     SmallSpinner *m_spinner;
     std::function<std::optional<qint32>()> m_picked;
     bool m_warning = false;

@@ -123,6 +123,8 @@ DateTimeDialog::DateTimeDialog(const QDateTime &initial, Clock clock, QWidget *p
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    kitstyle::followTheme(scroll, [scroll] { kitstyle::styleScrollBars(scroll); });
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
