@@ -21,6 +21,16 @@ WordCounterView::WordCounterView(QWidget *parent)
                        QStringLiteral("Sentences"), QStringLiteral("Paragraphs"), QStringLiteral("Lines"),
                        QStringLiteral("Bytes"), QStringLiteral("Reading time")},
                       this);
+    // The tiles count what a reader sees; the status line under the text
+    // counts code points, so the two differ on emoji, accents and CR LF. The
+    // tooltips say which is which.
+    m_tiles->tile(1)->setToolTip(
+        QStringLiteral("Characters as you see them: an emoji with its modifiers, a letter with its "
+                       "accents or a CR LF line break counts once. The status line under the text counts "
+                       "code points."));
+    m_tiles->tile(2)->setToolTip(
+        QStringLiteral("Characters as you see them, leaving out spaces, tabs and line breaks."));
+    m_tiles->tile(6)->setToolTip(QStringLiteral("The text's length in UTF-8."));
     m_pane = new InputPane(QStringLiteral("Text"), m_input, sample, this);
 
     auto *layout = new QVBoxLayout(this);

@@ -2,8 +2,10 @@
 #include "host/cli/CliCommand.h"
 
 #include "core/errors/ToolException.h"
+#include "core/io/Utf8Reader.h"
 #include "core/text_stats/TextStats.h"
 
+#include <QBuffer>
 #include <QCommandLineParser>
 
 namespace dexaro::cli {
@@ -22,8 +24,13 @@ int run(CliContext &context)
     if (parser.positionalArguments().size() > 1)
         throw ToolException(QStringLiteral("Give at most one input file."));
 
-    const text_stats::TextStats stats =
-        text_stats::TextStats::of(CliContext::readText(parser.positionalArguments().value(0)));
+    // Bytes count the input as it is, a byte-order mark or undecodable bytes
+    // included; the other figures count the decoded text.
+    QByteArray bytes = CliContext::readInput(parser.positionalArguments().value(0));
+    const qint64 inputBytes = bytes.size();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const text_stats::TextStats stats = text_stats::TextStats::of(readUtf8(buffer, inputBytes));
     const QList<std::pair<const char *, QString>> rows{
         {"Words", QString::number(stats.words)},
         {"Characters", QString::number(stats.characters)},
@@ -31,7 +38,7 @@ int run(CliContext &context)
         {"Sentences", QString::number(stats.sentences)},
         {"Paragraphs", QString::number(stats.paragraphs)},
         {"Lines", QString::number(stats.lines)},
-        {"Bytes", QString::number(stats.bytes)},
+        {"Bytes", QString::number(inputBytes)},
         {"Reading time", text_stats::readingTime(stats.words)},
     };
     for (const auto &[label, value] : rows)

@@ -13,6 +13,8 @@ private slots:
     void initTestCase();
     void byteOrderMark_data();
     void byteOrderMark();
+    void countBytesAsGiven_data();
+    void countBytesAsGiven();
 };
 
 void TestCliInput::initTestCase()
@@ -63,6 +65,30 @@ void TestCliInput::byteOrderMark()
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, out);
     QCOMPARE(run.err, err);
+}
+
+// count's bytes are the input's own: a mark or a byte that is not UTF-8
+// counts as the bytes it is, not as what it decodes to.
+void TestCliInput::countBytesAsGiven_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("bytesLine");
+    QTest::newRow("plain") << QByteArray("ab") << QByteArray("Bytes:         2\n");
+    QTest::newRow("leading mark") << QByteArray("\xEF\xBB\xBF"
+                                                "ab")
+                                  << QByteArray("Bytes:         5\n");
+    QTest::newRow("bad byte") << QByteArray("\xC7"
+                                            "ab")
+                              << QByteArray("Bytes:         3\n");
+}
+
+void TestCliInput::countBytesAsGiven()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, bytesLine);
+    const CliRun run = runCli({"count"}, input);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(bytesLine), run.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCliInput)
