@@ -7,6 +7,7 @@
 #include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -59,6 +60,64 @@ void RailItem::paintEvent(QPaintEvent *)
     painter.drawText(rect(), Qt::AlignCenter, QString(tools::icon(m_tool)));
 }
 
+namespace {
+
+// A chevron over a fade at one edge of the rail's list while more tools lie
+// beyond that edge; clicking it scrolls that way by most of a page.
+class OverflowMark : public QWidget
+{
+public:
+    OverflowMark(QScrollArea *area, bool below)
+        : QWidget(area->viewport())
+        , m_area(area)
+        , m_below(below)
+    {
+        setObjectName(below ? QStringLiteral("railMoreBelow") : QStringLiteral("railMoreAbove"));
+        setToolTip(below ? QStringLiteral("More tools below") : QStringLiteral("More tools above"));
+        setCursor(Qt::PointingHandCursor);
+        connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, qOverload<>(&QWidget::update));
+    }
+
+    void place()
+    {
+        QScrollBar *bar = m_area->verticalScrollBar();
+        const QRect view = m_area->viewport()->rect();
+        setGeometry(0, m_below ? view.bottom() - height + 1 : 0, view.width(), height);
+        setVisible(m_below ? bar->value() < bar->maximum() : bar->value() > bar->minimum());
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const Palette &palette = Palette::current();
+        QPainter painter(this);
+        QLinearGradient fade(0, m_below ? 0 : height, 0, m_below ? height : 0);
+        QColor clear = palette.window;
+        clear.setAlpha(0);
+        fade.setColorAt(0, clear);
+        fade.setColorAt(0.6, palette.window);
+        painter.fillRect(rect(), fade);
+        painter.setFont(iconFont(18));
+        painter.setPen(palette.muted);
+        painter.drawText(rect(), Qt::AlignHCenter | (m_below ? Qt::AlignBottom : Qt::AlignTop),
+                         QString(QChar(m_below ? glyphs::moreBelow : glyphs::moreAbove)));
+    }
+    void mouseReleaseEvent(QMouseEvent *) override
+    {
+        QScrollBar *bar = m_area->verticalScrollBar();
+        const int step = m_area->viewport()->height() * 3 / 4;
+        bar->setValue(bar->value() + (m_below ? step : -step));
+    }
+
+private:
+    static constexpr int height = 26;
+    QScrollArea *m_area;
+    bool m_below;
+};
+
+} // namespace
+
 SidebarRail::SidebarRail(MenuSettings &menu, QWidget *parent)
     : QWidget(parent)
     , m_menu(menu)
@@ -88,6 +147,14 @@ SidebarRail::SidebarRail(MenuSettings &menu, QWidget *parent)
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->setAutoFillBackground(false);
     useSlimScrollBar(m_scroll);
+    m_moreAbove = new OverflowMark(m_scroll, false);
+    m_moreBelow = new OverflowMark(m_scroll, true);
+    const auto placeMarks = [this] {
+        static_cast<OverflowMark *>(m_moreAbove)->place();
+        static_cast<OverflowMark *>(m_moreBelow)->place();
+    };
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, placeMarks);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, placeMarks);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 8);

@@ -45,6 +45,7 @@ public:
     // True when the tools do not all fit and the list scrolls.
     bool overflows() const;
     QScrollArea *scrollArea() const { return m_scroll; }
+    QWidget *moreBelowMark() const { return m_moreBelow; }
 
 signals:
     void searchRequested();
@@ -63,6 +64,9 @@ private:
     std::optional<Tool> m_selected;
     QWidget *m_items = nullptr;
     QScrollArea *m_scroll;
+    // Shown at the list's edges while tools lie beyond them.
+    QWidget *m_moreAbove = nullptr;
+    QWidget *m_moreBelow = nullptr;
 };
 
 } // namespace dexaro

@@ -367,6 +367,8 @@ private slots:
             return rail->scrollArea()->viewport()->rect().contains(shown);
         };
         QTRY_VERIFY(inView(Tool::jsonViewer));
+        // At the top of the list, a mark says more tools follow below.
+        QTRY_VERIFY(rail->moreBelowMark()->isVisible());
         // A tool far down, selected and then collapsed into, is scrolled to.
         settings.setSidebarCollapsed(false);
         window.shell()->select(Tool::qr);
