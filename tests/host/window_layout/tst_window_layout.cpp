@@ -77,7 +77,8 @@ private slots:
     }
 
 private:
-    static constexpr int narrowWidth = 420;
+    // A narrow window well inside the narrow layout.
+    static constexpr int narrowWidth = 600;
 };
 
 QTEST_MAIN(TestWindowLayout)

@@ -142,6 +142,80 @@ private slots:
         QVERIFY(!page.resetButton()->isEnabled());
     }
 
+    // The menu without a mouse: Alt+Up and Alt+Down on a tool's check box
+    // move it within its section and keep the focus on it; at a section's
+    // edge nothing moves.
+    void menuItemsMoveByKeyboard_data()
+    {
+        QTest::addColumn<int>("start"); // index in the encoding section
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("down") << 0 << int(Qt::Key_Down)
+                              << QStringList{"url", "base64", "jwt", "charInspector"};
+        QTest::newRow("up") << 2 << int(Qt::Key_Up) << QStringList{"base64", "jwt", "url", "charInspector"};
+        QTest::newRow("up at the top")
+            << 0 << int(Qt::Key_Up) << QStringList{"base64", "url", "jwt", "charInspector"};
+        QTest::newRow("down at the bottom")
+            << 3 << int(Qt::Key_Down) << QStringList{"base64", "url", "jwt", "charInspector"};
+    }
+    void menuItemsMoveByKeyboard()
+    {
+        QFETCH(int, start);
+        QFETCH(int, key);
+        QFETCH(QStringList, order);
+        MenuSettings menu;
+        MenuItemsPage page(menu);
+        page.resize(600, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        CategoryList *encoding = page.listFor(ToolCategory::encoding);
+        QCheckBox *box = encoding->rows().at(start)->checkBox();
+        box->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key(key), Qt::AltModifier);
+        QStringList names;
+        for (Tool tool : menu.toolsIn(ToolCategory::encoding))
+            names << tools::name(tool);
+        QCOMPARE(names, order);
+        QVERIFY(box->hasFocus());
+        // The other sections did not move.
+        QCOMPARE(menu.toolsIn(ToolCategory::data).first(), Tool::jsonViewer);
+    }
+
+    // The page entries of the side column take the focus; Enter, Space and
+    // the arrows choose pages.
+    void pageEntriesByKeyboard_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("page");
+        QTest::newRow("enter on menu items") << "pageItemMenuItems" << int(Qt::Key_Return) << 1;
+        QTest::newRow("space on menu items") << "pageItemMenuItems" << int(Qt::Key_Space) << 1;
+        QTest::newRow("down from general") << "pageItemGeneral" << int(Qt::Key_Down) << 1;
+        QTest::newRow("up from menu items") << "pageItemMenuItems" << int(Qt::Key_Up) << 0;
+    }
+    void pageEntriesByKeyboard()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, key);
+        QFETCH(int, page);
+        MenuSettings menu;
+        AppSettings settings;
+        SettingsDialog dialog(menu, settings);
+        dialog.resize(720, 580);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QWidget *item = dialog.findChild<QWidget *>(entry);
+        QVERIFY(item);
+        QVERIFY(item->focusPolicy() & Qt::TabFocus);
+        if (entry == "pageItemMenuItems")
+            dialog.showPage(SettingsPage::menuItems);
+        item->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(item->hasFocus());
+        QTest::keyClick(item, Qt::Key(key));
+        QCOMPARE(int(dialog.page()), page);
+    }
+
     void menuItemsMoveWithinSectionAndReset()
     {
         MenuSettings menu;
