@@ -62,8 +62,16 @@ MarkdownPreviewView::MarkdownPreviewView(QWidget *parent)
     auto *preview = new Pane(QStringLiteral("Preview"), this);
     m_copy = new CopyButton(QStringLiteral("Copy HTML"), preview);
     m_copy->setObjectName(QStringLiteral("copyHtml"));
-    m_copy->setTextSource(
-        [this]() -> std::optional<QString> { return MarkdownTools::toHtml(m_input->text()); });
+    m_keepRawHtml = new CheckLabel(QStringLiteral("Keep raw HTML"), false, preview);
+    m_keepRawHtml->setObjectName(QStringLiteral("keepRawHtml"));
+    m_keepRawHtml->setToolTip(
+        QStringLiteral("Copy raw HTML and every link as written, for documents you trust"));
+    m_copy->setTextSource([this]() -> std::optional<QString> {
+        return MarkdownTools::toHtml(m_input->text(), MarkdownTools::Flavor::standard,
+                                     m_keepRawHtml->isChecked() ? MarkdownTools::RawHtml::kept
+                                                                : MarkdownTools::RawHtml::escaped);
+    });
+    preview->addHeaderAction(m_keepRawHtml);
     preview->addHeaderAction(m_copy);
     m_browser = new MarkdownBrowser(preview);
     m_browser->setObjectName(QStringLiteral("markdownPreview"));

@@ -8,13 +8,15 @@
 namespace dexaro {
 
 class AdaptiveSplit;
+class CheckLabel;
 class CopyButton;
 class InputPane;
 class MarkdownBrowser;
 class TextController;
 
 // The Markdown preview page: the source beside its live rendering, with
-// "Copy HTML" for the standard HTML of the document.
+// "Copy HTML" for the standard HTML of the document. The copy is safe to paste
+// into a page (raw HTML as text, no script links) unless "Keep raw HTML" is on.
 class MarkdownPreviewView : public QWidget, public SavableInputs
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ public:
     TextController *controller() const { return m_input; }
     MarkdownBrowser *browser() const { return m_browser; }
     CopyButton *copyHtmlButton() const { return m_copy; }
+    CheckLabel *keepRawHtmlBox() const { return m_keepRawHtml; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -39,6 +42,7 @@ private:
     InputPane *m_pane;
     MarkdownBrowser *m_browser;
     CopyButton *m_copy;
+    CheckLabel *m_keepRawHtml;
     QTimer m_renderTimer;
 };
 
