@@ -78,6 +78,14 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    {
+        // The first window of a process pays for the display connection and
+        // the fonts; open one before measuring.
+        SavedInputs none;
+        LoadInputDialog warmUp(Tool::sql, nullptr, &none);
+        warmUp.show();
+        warmUp.repaint();
+    }
     for (int count : {300, 3000}) {
         SavedInputs saved;
         fill(saved, count);
