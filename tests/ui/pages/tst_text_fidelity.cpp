@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -200,7 +201,9 @@ private slots:
             file.write(text.toUtf8());
             file.close();
             services.path = path;
+            QSignalSpy opened(tool.pane, &InputPane::fileOpened);
             tool.pane->openButton()->click();
+            QVERIFY(opened.wait());
             break;
         }
         }
@@ -278,7 +281,9 @@ private slots:
         file.close();
         OpenAnswer services;
         services.path = path;
+        QSignalSpy opened(view->inputPane(), &InputPane::fileOpened);
         view->inputPane()->openButton()->click();
+        QVERIFY(opened.wait());
         QCOMPARE(view->input()->text(), QStringLiteral("ok \uFFFD\uFFFD\r\n"));
         QCOMPARE(MessageBar::of(&window)->message(),
                  QStringLiteral("The file is not valid UTF-8; 2 bytes were replaced"));

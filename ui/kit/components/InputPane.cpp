@@ -12,9 +12,11 @@
 #include "ui/kit/editor/TextStatusLine.h"
 #include "ui/kit/files/Files.h"
 
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace dexaro {
 
@@ -95,18 +97,49 @@ void InputPane::refresh()
 void InputPane::openFile()
 {
     QPointer<InputPane> self(this);
+    std::optional<QString> path;
     try {
-        const std::optional<DecodedText> file = files::pickTextFile(this);
-        if (!file || !self)
-            return;
-        m_controller->setText(file->text);
-        if (file->replacedBytes > 0)
-            showError(this, replacedBytesMessage(file->replacedBytes));
+        path = files::pickTextFilePath(this);
     } catch (...) {
         if (self)
             showError(this,
                       QStringLiteral("Couldn't open the file: ") + errorMessage(std::current_exception()));
+        return;
     }
+    if (!path || !self)
+        return;
+    // Reading and decoding a large file takes a while: off the UI thread,
+    // and only the newest open is applied.
+    struct Opened
+    {
+        DecodedText file;
+        QString error;
+    };
+    const quint64 generation = ++m_openGeneration;
+    auto *watcher = new QFutureWatcher<Opened>(this);
+    connect(watcher, &QFutureWatcher<Opened>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != m_openGeneration)
+            return;
+        const Opened opened = watcher->result();
+        if (!opened.error.isEmpty()) {
+            showError(this, QStringLiteral("Couldn't open the file: ") + opened.error);
+            return;
+        }
+        m_controller->setText(opened.file.text);
+        if (opened.file.replacedBytes > 0)
+            showError(this, replacedBytesMessage(opened.file.replacedBytes));
+        emit fileOpened();
+    });
+    watcher->setFuture(QtConcurrent::run([path = *path] {
+        Opened opened;
+        try {
+            opened.file = files::readTextFile(path);
+        } catch (...) {
+            opened.error = errorMessage(std::current_exception());
+        }
+        return opened;
+    }));
 }
 
 } // namespace dexaro

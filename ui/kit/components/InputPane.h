@@ -41,7 +41,12 @@ public:
     Hint *largeHint() const { return m_largeHint; }
 
 public slots:
+    // Asks for a file, then reads it on a worker; the text replaces the
+    // input when it is in (fileOpened() follows).
     void openFile();
+
+signals:
+    void fileOpened();
 
 private:
     void refresh();
@@ -51,6 +56,7 @@ private:
     QString m_sample;
     bool m_editAnyway = false;
     bool m_readOnlyLarge = false;
+    quint64 m_openGeneration = 0;
     CodeField *m_editor;
     Hint *m_largeHint;
     QWidget *m_largeRow;

@@ -60,12 +60,22 @@ std::optional<PickedFile> pickFile(QWidget *parent)
     return pick(parent, QString());
 }
 
+std::optional<QString> pickTextFilePath(QWidget *parent)
+{
+    return PlatformServices::instance().openFileName(parent, QString());
+}
+
+DecodedText readTextFile(const QString &path)
+{
+    return decodeUtf8Text(readAll(path));
+}
+
 std::optional<DecodedText> pickTextFile(QWidget *parent)
 {
-    const std::optional<PickedFile> file = pick(parent, QString());
-    if (!file)
+    const std::optional<QString> path = pickTextFilePath(parent);
+    if (!path)
         return std::nullopt;
-    return decodeUtf8Text(file->bytes);
+    return readTextFile(*path);
 }
 
 std::optional<PickedFile> pickImage(QWidget *parent)

@@ -23,6 +23,11 @@ struct PickedFile
 namespace files {
 
 std::optional<PickedFile> pickFile(QWidget *parent);
+// The path of the file the user chose to open as text, or nothing.
+std::optional<QString> pickTextFilePath(QWidget *parent);
+// Reads and decodes a whole text file as pickTextFile does; throws
+// std::runtime_error when it cannot be read. Safe on a worker thread.
+DecodedText readTextFile(const QString &path);
 // Every byte as given (a byte order mark becomes U+FEFF, line ends stay);
 // invalid UTF-8 becomes U+FFFD and is counted, a binary file never fails
 // to decode.
