@@ -178,15 +178,24 @@ void Shell::openNarrow(Tool tool)
 
 void Shell::focusFirstIn(QWidget *container)
 {
+    // The first field that takes text, else the first control at all.
+    QWidget *first = nullptr;
     for (QWidget *w = container->nextInFocusChain(); w && w != container; w = w->nextInFocusChain()) {
         if (!container->isAncestorOf(w))
             break;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
-            w->setFocus(Qt::OtherFocusReason);
-            return;
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled())
+            continue;
+        if (w->testAttribute(Qt::WA_InputMethodEnabled)) {
+            first = w;
+            break;
         }
+        if (!first)
+            first = w;
     }
-    m_narrowBar->setFocus(Qt::OtherFocusReason);
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
+    else
+        m_narrowBar->setFocus(Qt::OtherFocusReason);
 }
 
 void Shell::back()

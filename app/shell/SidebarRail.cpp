@@ -7,6 +7,7 @@
 #include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
@@ -76,6 +77,7 @@ public:
         setToolTip(below ? QStringLiteral("More tools below") : QStringLiteral("More tools above"));
         setCursor(Qt::PointingHandCursor);
         connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, qOverload<>(&QWidget::update));
+        area->viewport()->installEventFilter(this);
     }
 
     void place()
@@ -88,6 +90,12 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_area->viewport() && event->type() == QEvent::Resize)
+            place();
+        return QWidget::eventFilter(watched, event);
+    }
     void paintEvent(QPaintEvent *) override
     {
         const Palette &palette = Palette::current();

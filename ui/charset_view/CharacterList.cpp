@@ -65,7 +65,10 @@ CharacterList::CharacterList(QWidget *parent)
     setFooter(m_summary);
     m_summary->hide();
 
-    kitstyle::followTheme(this, [this] { m_list->viewport()->update(); });
+    kitstyle::followTheme(this, [this] {
+        kitstyle::styleScrollBars(m_list);
+        m_list->viewport()->update();
+    });
 }
 
 void CharacterList::setPickedOffset(std::function<std::optional<qint32>()> picked)

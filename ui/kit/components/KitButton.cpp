@@ -68,7 +68,7 @@ QSize KitButton::sizeHint() const
     if (m_look == Look::icon)
         return {buttonHeight, buttonHeight};
     // Rounded up with a little room, so the label is never elided at its own size.
-    int width = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_label))) + 16;
+    int width = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_label))) + 22;
     if (m_look == Look::iconText)
         width += iconSize + 6;
     return {width, buttonHeight};

@@ -46,8 +46,7 @@ QStringList LinesLabel::linesAt(int width) const
         line.setLineWidth(width);
         if (lines.size() == m_maxLines - 1) {
             // The last line shown takes the rest of the text, cut to fit.
-            lines << fontMetrics().elidedText(m_text.mid(line.textStart()).simplified(), Qt::ElideRight,
-                                              width);
+            lines << fontMetrics().elidedText(m_text.mid(line.textStart()).trimmed(), Qt::ElideRight, width);
             break;
         }
         lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
