@@ -5,9 +5,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
@@ -141,15 +143,30 @@ void DexaroStyle::polish(QWidget *widget)
     if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QComboBox *>(widget) ||
         qobject_cast<QTabBar *>(widget))
         widget->setAttribute(Qt::WA_Hover);
+    // Pop-ups get round corners from a mask, not from a translucent window:
+    // without a compositor the transparent corners of such a window show black.
     if (qobject_cast<QMenu *>(widget) || widget->inherits("QTipLabel")) {
-        widget->setAttribute(Qt::WA_TranslucentBackground);
         widget->setWindowFlag(Qt::NoDropShadowWindowHint);
+        widget->installEventFilter(this);
     }
 }
 
 void DexaroStyle::unpolish(QWidget *widget)
 {
+    widget->removeEventFilter(this);
     QProxyStyle::unpolish(widget);
+}
+
+bool DexaroStyle::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+        if (auto *popup = qobject_cast<QWidget *>(watched)) {
+            QPainterPath outline;
+            outline.addRoundedRect(QRectF(popup->rect()), popupRadius, popupRadius);
+            popup->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+        }
+    }
+    return QProxyStyle::eventFilter(watched, event);
 }
 
 void DexaroStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,

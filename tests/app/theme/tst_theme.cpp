@@ -1,6 +1,7 @@
 #include "app/settings/AppSettings.h"
 #include "app/theme/Backdrop.h"
 #include "app/theme/Blur.h"
+#include "app/theme/DexaroStyle.h"
 #include "app/theme/FocusRing.h"
 #include "app/theme/GlassPane.h"
 #include "app/theme/Palette.h"
@@ -9,6 +10,7 @@
 #include "app/theme/Theme.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QtTest>
 
@@ -218,6 +220,21 @@ private slots:
         };
         const double ratio = focusring::contrast(focusring::color(p), surfaces.value(surface));
         QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio, 'f', 2)));
+    }
+
+    // Pop-ups are opaque windows rounded by a mask: a translucent window
+    // shows black corners where no compositor runs.
+    void popupsAreMaskedNotTranslucent()
+    {
+        QApplication::setStyle(new DexaroStyle);
+        QMenu menu;
+        menu.addAction(QStringLiteral("One"));
+        menu.popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QVERIFY(!menu.testAttribute(Qt::WA_TranslucentBackground));
+        QTRY_VERIFY(!menu.mask().isEmpty());
+        QVERIFY(!menu.mask().contains(QPoint(0, 0))); // the corner is cut
+        QVERIFY(menu.mask().contains(menu.rect().center()));
     }
 
     void blurKeepsFlatImagesAndSoftensEdges()
