@@ -118,6 +118,19 @@ int main(int argc, char **argv)
     field->setFocus();
     QApplication::processEvents();
 
+    if (only == u"shot" && argc > 2) {
+        // A picture of the field with mixed text, to look at: bench_editor_view shot out.png
+        field->controller()->setText(
+            QStringLiteral("{\"name\": \"caf\u00E9\",\r\n\t\"rtl\": \"\u05E9\u05DC\u05D5\u05DD "
+                           "\u0645\u0631\u062D\u0628\u0627\",\n\t\"emoji\": \"") +
+            QString::fromUcs4(U"\U0001F600\U0001F44D\U0001F3FD") +
+            QStringLiteral("\", \"nul\": \"a\0b\",\n\t\"mark\": \"e\u0301\u0302\", \"wide\": "
+                           "\"\u4F60\u597D\"\n}\n") +
+            QString(300, u'w') + u'\n');
+        field->setSelection(10, 40);
+        field->grab().save(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
     const QString hundredMb = sampleText(100'000'000);
     if (only.isEmpty() || only == u"big" || only == u"copyparts") {
         {
