@@ -243,7 +243,7 @@ void PieceTable::replace(qsizetype from, qsizetype to, const Pieces &inserted, P
         runs.push_back(makeRun(Pieces(std::make_move_iterator(pieces.begin() + qsizetype(begin)),
                                       std::make_move_iterator(pieces.begin() + qsizetype(end)))));
     }
-    m_runs.erase(m_runs.begin() + firstRun, m_runs.begin() + lastRun + 1);
+    m_runs.erase(m_runs.begin() + firstRun, m_runs.begin() + (lastRun + 1));
     m_runs.insert(m_runs.begin() + firstRun, runs.begin(), runs.end());
     rebuildSums(firstRun);
 }
