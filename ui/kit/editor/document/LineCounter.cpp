@@ -28,10 +28,20 @@ BufferPtr LineCounter::wrap(const QString &text)
         emit counted();
     });
     m_jobs.push_back({buffer, watcher});
-    // The worker keeps the buffer alive and reads only its units.
-    watcher->setFuture(QtConcurrent::run(
-        [buffer, data = buffer->data(), size = buffer->size(), first = buffer->indexedBlocks(),
-         last = buffer->blockCount()] { return TextBuffer::scanBlocks(data, size, first, last); }));
+    // The worker keeps the buffer alive and reads only its units. It hands
+    // the second half to another worker: a reader that cannot wait for the
+    // count waits half as long where a second core is free (and where none
+    // is, waiting for that half runs it on the first worker).
+    watcher->setFuture(QtConcurrent::run([buffer, data = buffer->data(), size = buffer->size(),
+                                          first = buffer->indexedBlocks(), last = buffer->blockCount()] {
+        const qsizetype middle = first + (last - first) / 2;
+        QFuture<std::vector<BreakCounts>> second = QtConcurrent::run(
+            [buffer, data, size, middle, last] { return TextBuffer::scanBlocks(data, size, middle, last); });
+        std::vector<BreakCounts> blocks = TextBuffer::scanBlocks(data, size, first, middle);
+        const std::vector<BreakCounts> rest = second.result();
+        blocks.insert(blocks.end(), rest.begin(), rest.end());
+        return blocks;
+    }));
     return buffer;
 }
 
