@@ -167,6 +167,21 @@ private slots:
         QCOMPARE(field->caretPosition(), 3);
     }
 
+    void outlivesItsController()
+    {
+        Window w;
+        auto *field = w.place(new CodeField);
+        auto *controller = new TextController(QStringLiteral("page text"));
+        field->setController(controller);
+        QCOMPARE(field->document()->text(), QStringLiteral("page text"));
+        delete controller;
+        QVERIFY(field->controller());
+        QVERIFY(field->document()->isEmpty());
+        field->grab();
+        QTest::keyClicks(field, "ok");
+        QCOMPARE(field->controller()->text(), QStringLiteral("ok"));
+    }
+
     void coloursStopWhileComposing()
     {
         Window w;

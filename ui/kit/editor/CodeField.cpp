@@ -109,6 +109,12 @@ void CodeField::attach(TextController *controller)
                              &CodeField::onLineIndexCompleted);
     m_connections << connect(controller, &TextController::selectionChanged, this,
                              &CodeField::onControllerSelection);
+    // A page may drop its controller first: the field then goes on with an empty one of its own.
+    m_connections << connect(controller, &QObject::destroyed, this, [this] {
+        if (!m_ownController)
+            m_ownController = new TextController(this);
+        attach(m_ownController);
+    });
     m_preedit.clear();
     m_lineCount = knownLineCount();
     m_length = m_doc->length();
