@@ -51,12 +51,14 @@ $(SANITIZE_DIR)/build.ninja:
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" \
 	  -DCMAKE_C_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer"
 
+# Builds what it can (-k 0) and runs every test that built, so one broken
+# target still shows the others' results; the target fails if either failed.
 test-sanitize: setup $(SANITIZE_DIR)/build.ninja
-	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target $(SANITIZE_TESTS)
+	built=0; cmake --build $(SANITIZE_DIR) -j $(JOBS) --target $(SANITIZE_TESTS) -- -k 0 || built=1; \
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) \
-	  -R '^($(subst $(eval) ,|,$(strip $(SANITIZE_TESTS))))$$'
+	  -R '^($(subst $(eval) ,|,$(strip $(SANITIZE_TESTS))))$$' && exit $$built
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -233,9 +233,11 @@ private:
                 attach(QLatin1Char('.'));
             return i;
         case Kind::op: {
+            // "::" joins its operand; glued to another operator the two would
+            // pair up differently when read again (": ::" would become ":: :").
+            const bool cast = token.text == QLatin1String("::") && !(previous && previous->is(Kind::op));
             const bool space =
-                !(token.text == QLatin1String("::") || (previous && previous->is(Kind::open)) ||
-                  (previous && previous->is(Kind::dot)));
+                !(cast || (previous && previous->is(Kind::open)) || (previous && previous->is(Kind::dot)));
             put(token.text, space);
             return i;
         }
@@ -368,7 +370,7 @@ private:
     QString m_line;
     std::vector<Frame> m_stack;
     bool m_pendingBreak = false;
-    qsizetype m_commentAt = -1; // where the line comment that ends m_line starts
+    qsizetype m_commentAt = -1;    // where the line comment that ends m_line starts
     bool m_betweenPending = false; // kept across statements
     qsizetype m_statementStart = 0;
 };

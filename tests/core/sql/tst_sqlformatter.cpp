@@ -152,6 +152,10 @@ void TestSqlFormatter::formattingAgainChangesNothing_data()
                                         << "SELECT\n  1 .x";
     QTest::newRow("fraction stays a number") << "select .5, t.1"
                                              << "SELECT\n  .5,\n  t .1";
+    QTest::newRow("cast after a colon") << "select a / : :: b"
+                                        << "SELECT\n  a / : :: b";
+    QTest::newRow("casts") << "select a::int, b :: text"
+                           << "SELECT\n  a::int,\n  b::text";
     QTest::newRow("qualified names") << "select s . t . c from s . t"
                                      << "SELECT\n  s.t.c\nFROM s.t";
 }
