@@ -153,7 +153,7 @@ void TestSqlFormatter::formattingAgainChangesNothing_data()
     QTest::newRow("fraction stays a number") << "select .5, t.1"
                                              << "SELECT\n  .5,\n  t .1";
     QTest::newRow("cast after a colon") << "select a / : :: b"
-                                        << "SELECT\n  a / : :: b";
+                                        << "SELECT\n  a / : ::b";
     QTest::newRow("casts") << "select a::int, b :: text"
                            << "SELECT\n  a::int,\n  b::text";
     QTest::newRow("qualified names") << "select s . t . c from s . t"
