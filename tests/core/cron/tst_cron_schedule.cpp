@@ -174,7 +174,9 @@ private slots:
         QFETCH(int, field);
         QFETCH(QList<int>, values);
         QFETCH(bool, any);
-        const CronFieldValue &value = CronSchedule::parse(expression, false)[CronField(field)];
+        // The schedule must outlive the reference to its field.
+        const CronSchedule schedule = CronSchedule::parse(expression, false);
+        const CronFieldValue &value = schedule[CronField(field)];
         QCOMPARE(value.any(), any);
         if (!any)
             QCOMPARE(value.sorted(), values);
