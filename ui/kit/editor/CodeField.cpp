@@ -159,12 +159,6 @@ void CodeField::setWordWrap(bool wrap)
     ensureCaretVisible();
 }
 
-const QString &CodeField::documentText() const
-{
-    m_flatText = m_doc->text();
-    return m_flatText;
-}
-
 void CodeField::onContentsChange(qsizetype from, qsizetype removed, qsizetype added)
 {
     m_seenRevision = m_doc->revision();

@@ -61,11 +61,6 @@ public:
     void setWordWrap(bool wrap);
     bool wordWrap() const { return m_wrap; }
 
-    // Obsolete: every size is edited in place now. Kept until their callers go.
-    void setDetachLimit(qsizetype) {}
-    bool isDetached() const { return false; }
-    const QString &documentText() const;
-
     // Offsets into the text; the caret is where the selection's extent is.
     qsizetype caretPosition() const { return m_caret; }
     qsizetype anchorPosition() const { return m_anchor; }
@@ -298,7 +293,6 @@ private:
     int m_digits = 1;
 
     QString m_removedText;      // of the edit under way, for screen readers
-    mutable QString m_flatText; // documentText() of the obsolete API
     mutable quint64 m_highlightKey = ~0ull;
     mutable int m_highlightGeneration = -1;
     mutable bool m_highlightsMatch = false;
