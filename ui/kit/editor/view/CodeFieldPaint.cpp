@@ -163,13 +163,16 @@ void CodeField::paintBox()
 void CodeField::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    painter.setClipRect(event->rect());
+    QRect clip = event->rect();
+    if (scrollX() > 0) // text scrolled to the left stays out of the gap beside the gutter
+        clip &= QRect(textLeft() - 1, 0, viewport()->width(), viewport()->height());
+    painter.setClipRect(clip);
     painter.setFont(font());
     if (m_length == 0 && !isComposing()) {
         paintHint(painter);
     } else {
         for (const Row &row : visibleRows())
-            paintRow(painter, row, event->rect());
+            paintRow(painter, row, clip);
     }
 }
 
