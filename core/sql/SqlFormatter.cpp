@@ -214,11 +214,9 @@ private:
             put(token.text, true);
             return i;
         case Kind::semicolon:
-            endStatement(i);
-            return i;
+            return endStatement(i);
         case Kind::comma:
-            placeComma();
-            return i;
+            return placeComma(i);
         case Kind::open:
             placeOpen(i, previous);
             return i;
@@ -253,9 +251,24 @@ private:
         return i;
     }
 
-    void endStatement(qsizetype i)
+    // A line comment written on the same line after `;` or `,` stays at the
+    // end of that line: taken as the start of what follows, it would move
+    // each time the output is formatted again.
+    qsizetype takeTrailingComment(qsizetype i)
+    {
+        if (i + 1 >= m_tokens.size() || !m_tokens[i + 1].is(Kind::lineComment) ||
+            m_tokens[i + 1].afterLineBreak)
+            return i;
+        m_commentAt = m_line.size() + 1;
+        m_line += QLatin1Char(' ') + m_tokens[i + 1].text;
+        m_pendingBreak = true;
+        return i + 1;
+    }
+
+    qsizetype endStatement(qsizetype i)
     {
         attach(QLatin1Char(';'));
+        i = takeTrailingComment(i);
         if (!isBlank(m_line))
             m_lines.append(m_line);
         m_line.clear();
@@ -265,21 +278,24 @@ private:
             m_lines.append(QString());
         m_stack.assign(1, Frame{});
         m_statementStart = i + 1;
+        return i;
     }
 
-    void placeComma()
+    qsizetype placeComma(qsizetype i)
     {
         attach(QLatin1Char(','));
+        i = takeTrailingComment(i);
         const Frame &frame = top();
         if (frame.columnList)
             newline(frame.depth + 1);
         else if (frame.inParens)
-            return;
+            return i;
         else if (frame.clause == QLatin1String("SELECT") || frame.clause == QLatin1String("SET") ||
                  frame.clause == QLatin1String("VALUES") || frame.clause == QLatin1String("RETURNING"))
             newline(frame.depth + 1);
         else if (frame.clause == QLatin1String("WITH"))
             newline(frame.depth);
+        return i;
     }
 
     void placeOpen(qsizetype i, const Token *previous)

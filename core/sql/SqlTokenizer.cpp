@@ -41,20 +41,24 @@ public:
     {
         QList<Token> tokens;
         bool seenSpace = false;
+        bool seenBreak = false;
         const size_t n = m_points.size();
         size_t i = 0;
         while (i < n) {
             const char32_t c = m_points[i];
             if (isSpace(c)) {
                 seenSpace = true;
+                seenBreak = seenBreak || c == U'\n' || c == U'\r';
                 ++i;
                 continue;
             }
             const auto [kind, end] = scanToken(i, tokens);
             Token token{kind, m_sql.mid(m_offsets[i], m_offsets[end] - m_offsets[i]), seenSpace, {}};
             token.upper = token.text.toUpper();
+            token.afterLineBreak = seenBreak;
             tokens.append(std::move(token));
             seenSpace = false;
+            seenBreak = false;
             i = end;
         }
         return tokens;

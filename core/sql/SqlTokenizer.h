@@ -10,9 +10,10 @@ enum class Kind { word, number, quoted, lineComment, blockComment, open, close, 
 struct Token
 {
     Kind kind;
-    QString text;    // exact source text, quotes and comment delimiters included
-    bool afterSpace; // white space stood between the previous token and this one
-    QString upper;   // text in upper case
+    QString text;                // exact source text, quotes and comment delimiters included
+    bool afterSpace;             // white space stood between the previous token and this one
+    QString upper;               // text in upper case
+    bool afterLineBreak = false; // a line feed or carriage return stood before it
 
     bool is(Kind k) const { return kind == k; }
 };

@@ -87,8 +87,8 @@ void TestSqlFormatter::format_data()
                                                 "b AS (",      "  SELECT", "    2", ")",
                                                 "SELECT",      "  *",      "FROM a"};
     QTest::newRow("unmatched close") << "select a) from t" << QStringList{"SELECT", "  a)", "FROM t"};
-    QTest::newRow("line comment breaks the line")
-        << "select a, -- first\nb from t" << QStringList{"SELECT", "  a,", "  -- first", "b", "FROM t"};
+    QTest::newRow("line comment stays at the end of its line")
+        << "select a, -- first\nb from t" << QStringList{"SELECT", "  a, -- first", "  b", "FROM t"};
     QTest::newRow("block comment inline")
         << "select /* all */ * from t" << QStringList{"SELECT", "  /* all */ *", "FROM t"};
     QTest::newRow("unterminated string runs to the end")
@@ -156,6 +156,16 @@ void TestSqlFormatter::formattingAgainChangesNothing_data()
                                         << "SELECT\n  a / : ::b";
     QTest::newRow("casts") << "select a::int, b :: text"
                            << "SELECT\n  a::int,\n  b::text";
+    // A line comment after ";" or "," on the same line stays there; one that
+    // punctuation followed moves behind it, and stays there the next time.
+    QTest::newRow("comment before a semicolon") << "select a -- c\n;select b"
+                                                << "SELECT\n  a; -- c\n\nSELECT\n  b";
+    QTest::newRow("comment alone before a semicolon") << "-- c\r;select 1"
+                                                      << "; -- c\n\nSELECT\n  1";
+    QTest::newRow("comment line before a comma") << "select a\n-- c\n, b from t"
+                                                 << "SELECT\n  a, -- c\n  b\nFROM t";
+    QTest::newRow("comment on the next statement's line") << "select 1; -- one\n-- next\nselect 2"
+                                                          << "SELECT\n  1; -- one\n\n-- next\nSELECT\n  2";
     QTest::newRow("qualified names") << "select s . t . c from s . t"
                                      << "SELECT\n  s.t.c\nFROM s.t";
 }
