@@ -5,8 +5,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -270,6 +272,32 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("keep"));
         QTest::keySequence(w.field, QKeySequence::Cut);
         QCOMPARE(w.text(), QStringLiteral("keep\r\n"));
+    }
+
+    void contextMenuOffersTheEditActions()
+    {
+        Window w;
+        w.load(QStringLiteral("abc"), 0);
+        w.field->setSelection(0, 2);
+        const QPoint at(5, 5);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, w.field->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(w.field->viewport(), &event);
+        QMenu *menu = w.field->findChild<QMenu *>();
+        QVERIFY(menu);
+        QStringList labels;
+        QAction *remove = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            labels << action->text();
+            if (action->text() == QStringLiteral("Delete"))
+                remove = action;
+        }
+        QCOMPARE(labels, (QStringList{"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"}));
+        QVERIFY(remove->isEnabled());
+        remove->trigger();
+        QCOMPARE(w.text(), QStringLiteral("c"));
+        menu->close();
     }
 
     void goToMovesTheCaret()
