@@ -2,6 +2,7 @@
 
 #include "app/theme/Palette.h"
 #include "ui/kit/components/KitStyle.h"
+#include "ui/kit/editor/ScanPool.h"
 #include "ui/kit/editor/TextStats.h"
 
 #include <QFutureWatcher>
@@ -216,7 +217,9 @@ void TextStatusLine::refreshLarge(TextDocument *document, std::optional<TextSele
     const bool selectionStale =
         selection && selection->end() - selection->start() >= backgroundCount &&
         (m_large.selectionStart != selection->start() || m_large.selectionEnd != selection->end());
-    if (countsStale || selectionStale)
+    // Counted after the document's own line count, so that one scan at a
+    // time competes with the window for the processor.
+    if ((countsStale || selectionStale) && complete)
         m_countDelay->start(m_large.revision == ~0ull ? 0 : countDelayMs);
 }
 
@@ -239,7 +242,7 @@ void TextStatusLine::countInBackground()
         m_large = watcher->result();
         refresh();
     });
-    watcher->setFuture(QtConcurrent::run([snapshot = m_document->snapshot(), start, end] {
+    watcher->setFuture(QtConcurrent::run(&scanPool(), [snapshot = m_document->snapshot(), start, end] {
         LargeCounts counts;
         counts.revision = snapshot.revision();
         UnitCounter whole;

@@ -1,4 +1,5 @@
 #include "ui/kit/editor/find/EditorFindBar.h"
+#include "ui/kit/editor/ScanPool.h"
 
 #include "ui/kit/components/KitStyle.h"
 #include "ui/kit/editor/CodeField.h"
@@ -489,7 +490,7 @@ void EditorFindBar::replaceAll()
                 watcher->deleteLater();
                 applyReplaceAll(watcher->result(), revision);
             });
-    watcher->setFuture(QtConcurrent::run(work));
+    watcher->setFuture(QtConcurrent::run(&scanPool(), work));
 }
 
 void EditorFindBar::applyReplaceAll(const SpanEdit &edit, quint64 revision)

@@ -1,4 +1,5 @@
 #include "ui/kit/editor/find/TextSearchRunner.h"
+#include "ui/kit/editor/ScanPool.h"
 
 #include "core/regex/EcmaRegex.h"
 
@@ -48,7 +49,7 @@ void TextSearchRunner::start(const TextSnapshot &snapshot, const SearchQuery &qu
         const Found found = watcher->future().result();
         emit finished(found.first, found.second, query);
     });
-    watcher->setFuture(QtConcurrent::run([snapshot, query, stop = m_stop]() -> Found {
+    watcher->setFuture(QtConcurrent::run(&scanPool(), [snapshot, query, stop = m_stop]() -> Found {
         const QString text = snapshot.toString();
         try {
             return {TextSearch::findAll(text, query, stop.get()), text};
