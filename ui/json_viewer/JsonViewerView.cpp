@@ -67,6 +67,8 @@ JsonViewerView::JsonViewerView(QWidget *parent)
     m_treeLayout->addWidget(m_treeBanner);
     m_treeLayout->addWidget(m_treeHint, 1);
     m_treeLayout->addWidget(m_treeSpinner, 1, Qt::AlignCenter);
+    // Takes the room below the banner when it shows alone.
+    m_treeLayout->addStretch(0);
 
     m_tabs = new QStackedWidget(this);
     m_tabs->addWidget(textTab);

@@ -105,6 +105,7 @@ class TestJsonViewer : public QObject
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void treeErrorHeadsTheTab();
     void autoExpand_data();
     void autoExpand();
     void preparedStartOpensLikeTheDocument_data();
@@ -693,6 +694,24 @@ void TestJsonViewer::invalidPasteStaysOnText()
     QCoreApplication::processEvents();
     QCOMPARE(view.mode(), JsonViewerView::Mode::text);
     QVERIFY(!view.tree());
+}
+
+// The Tree tab's error sits at the top of the tab on one line, not in the
+// middle between the stretches that centre the hint.
+void TestJsonViewer::treeErrorHeadsTheTab()
+{
+    JsonViewerView view;
+    view.resize(900, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.input()->setText(QStringLiteral("{\"a\": }"));
+    view.setMode(JsonViewerView::Mode::tree);
+    StatusBanner *banner = view.treeBanner();
+    QTRY_VERIFY(banner->isVisible());
+    QTRY_VERIFY(banner->parentWidget()->height() > 300);
+    QVERIFY2(banner->y() < 20, qPrintable(QString::number(banner->y())));
+    QVERIFY2(banner->height() < 60,
+             qPrintable(QString::number(banner->height()))); // icon and message on one line
 }
 
 QTEST_MAIN(TestJsonViewer)

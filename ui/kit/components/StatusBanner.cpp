@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 namespace dexaro {
 
@@ -31,11 +32,9 @@ StatusBanner::StatusBanner(const QString &message, bool isError, QWidget *parent
     row->setSpacing(10);
     row->addWidget(m_icon, 0, Qt::AlignTop);
     row->addWidget(m_text, 1);
-    // Its height follows its width: a Maximum policy would cap it at one
-    // line's hint and cut a message that wraps.
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    // Never taller than its message; its size hint follows its width (below),
+    // so a message that wraps is not cut to one line either.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     kitstyle::followTheme(this, [this] { restyle(); });
     setMessage(message, isError);
 }
@@ -50,6 +49,21 @@ void StatusBanner::setMessage(const QString &message, bool isError)
     m_text->setCursor(clickable ? Qt::PointingHandCursor : Qt::IBeamCursor);
     setToolTip(clickable ? QStringLiteral("Click to show the error in the input") : QString());
     restyle();
+}
+
+QSize StatusBanner::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (width() > 0 && layout() && layout()->hasHeightForWidth())
+        hint.setHeight(qMax(hint.height(), layout()->totalHeightForWidth(width())));
+    return hint;
+}
+
+void StatusBanner::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (layout() && layout()->hasHeightForWidth() && layout()->totalHeightForWidth(width()) != height())
+        updateGeometry();
 }
 
 void StatusBanner::setErrorTarget(CodeField *field)

@@ -28,8 +28,12 @@ public:
     // Moves the target's caret to the error; false when there is no position.
     bool showErrorInText();
 
+    // As high as its wrapped message needs at its current width, no higher.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
