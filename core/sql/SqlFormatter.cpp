@@ -154,7 +154,14 @@ private:
             return;
         }
         QString code = m_line.left(m_commentAt);
-        while (!isBlank(code) && code.endsWith(QLatin1Char(' ')))
+        if (isBlank(code)) {
+            // The comment has its line to itself: the text starts the next
+            // line rather than joining a line of comments only.
+            newline(top().depth);
+            m_line += text;
+            return;
+        }
+        while (code.endsWith(QLatin1Char(' ')))
             code.chop(1);
         const QString comment = m_line.mid(m_commentAt);
         m_line = code + text + QLatin1Char(' ');
@@ -259,7 +266,9 @@ private:
         if (i + 1 >= m_tokens.size() || !m_tokens[i + 1].is(Kind::lineComment) ||
             m_tokens[i + 1].afterLineBreak)
             return i;
-        m_commentAt = m_line.size() + 1;
+        // After a comment already on the line, the comment still starts there.
+        if (!m_pendingBreak || m_commentAt < 0)
+            m_commentAt = m_line.size() + 1;
         m_line += QLatin1Char(' ') + m_tokens[i + 1].text;
         m_pendingBreak = true;
         return i + 1;

@@ -161,9 +161,11 @@ void TestSqlFormatter::formattingAgainChangesNothing_data()
     QTest::newRow("comment before a semicolon") << "select a -- c\n;select b"
                                                 << "SELECT\n  a; -- c\n\nSELECT\n  b";
     QTest::newRow("comment alone before a semicolon") << "-- c\r;select 1"
-                                                      << "; -- c\n\nSELECT\n  1";
+                                                      << "-- c\n;\n\nSELECT\n  1";
     QTest::newRow("comment line before a comma") << "select a\n-- c\n, b from t"
                                                  << "SELECT\n  a, -- c\n  b\nFROM t";
+    QTest::newRow("two comments before a semicolon") << "select a --x\n, b --y\n;"
+                                                     << "SELECT\n  a, --x\n  b; --y";
     QTest::newRow("comment on the next statement's line") << "select 1; -- one\n-- next\nselect 2"
                                                           << "SELECT\n  1; -- one\n\n-- next\nSELECT\n  2";
     QTest::newRow("qualified names") << "select s . t . c from s . t"
