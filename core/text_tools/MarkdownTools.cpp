@@ -238,7 +238,8 @@ class Renderer
 {
 public:
     Renderer(MarkdownTools::Flavor flavor, MarkdownTools::RawHtml rawHtml)
-        : m_preview(flavor == MarkdownTools::Flavor::preview)
+        : m_preview(flavor != MarkdownTools::Flavor::standard)
+        , m_pieces(flavor == MarkdownTools::Flavor::previewInPieces)
         , m_safe(!m_preview && rawHtml == MarkdownTools::RawHtml::escaped)
     {
         cmark_gfm_core_extensions_ensure_registered();
@@ -277,6 +278,8 @@ public:
         frameQuotes();
         flattenDeepNesting();
         anchorHeadings();
+        if (m_pieces)
+            markPieces();
         return render(m_root);
     }
 
@@ -503,6 +506,59 @@ private:
         }
     }
 
+    // Splits paragraphs of many inlines, then puts the marker between the
+    // top-level blocks (after the other passes, which may replace blocks).
+    void markPieces()
+    {
+        std::vector<cmark_node *> blocks;
+        for (cmark_node *block = cmark_node_first_child(m_root); block; block = cmark_node_next(block))
+            blocks.push_back(block);
+        for (cmark_node *block : blocks) {
+            if (cmark_node_get_type(block) == CMARK_NODE_PARAGRAPH)
+                splitLongParagraph(block);
+        }
+        const QByteArray marker = MarkdownTools::pieceMarker().toUtf8();
+        for (cmark_node *block = cmark_node_first_child(m_root); block;) {
+            cmark_node *next = cmark_node_next(block);
+            if (next) {
+                cmark_node *separator = cmark_node_new(CMARK_NODE_CUSTOM_BLOCK);
+                cmark_node_set_on_enter(separator, marker.constData());
+                cmark_node_set_on_exit(separator, "");
+                cmark_node_insert_after(block, separator);
+            }
+            block = next;
+        }
+    }
+
+    static void splitLongParagraph(cmark_node *paragraph)
+    {
+        constexpr int maxInlines = 200;
+        constexpr qsizetype maxUnits = 3000;
+        int inlines = 0;
+        qsizetype units = 0;
+        cmark_node *current = paragraph;
+        cmark_node *child = cmark_node_first_child(paragraph);
+        while (child) {
+            cmark_node *next = cmark_node_next(child);
+            if (inlines >= maxInlines || units >= maxUnits) {
+                cmark_node *piece = cmark_node_new(CMARK_NODE_PARAGRAPH);
+                if (!cmark_node_insert_after(current, piece)) {
+                    cmark_node_free(piece);
+                    return;
+                }
+                current = piece;
+                inlines = 0;
+                units = 0;
+            }
+            if (current != paragraph)
+                cmark_node_append_child(current, child);
+            ++inlines;
+            if (const char *literal = cmark_node_get_literal(child))
+                units += qsizetype(strlen(literal));
+            child = next;
+        }
+    }
+
     struct Quote
     {
         cmark_node *node;
@@ -510,6 +566,7 @@ private:
     };
 
     const bool m_preview;
+    const bool m_pieces;
     const bool m_safe;
     cmark_parser *m_parser = nullptr;
     cmark_node *m_root = nullptr;
@@ -526,6 +583,11 @@ private:
 QString MarkdownTools::toHtml(const QString &markdown, Flavor flavor, RawHtml rawHtml)
 {
     return Renderer(flavor, rawHtml).run(markdown);
+}
+
+QString MarkdownTools::pieceMarker()
+{
+    return QStringLiteral("<!--dexaro:piece-->\n");
 }
 
 bool MarkdownTools::isDangerousUrl(const QString &url, bool image)

@@ -24,7 +24,14 @@ public:
         // other than data: URIs shown as their alt text, colour swatches as
         // images with the "swatch:" scheme.
         preview,
+        // The preview, laid out a piece at a time: pieceMarker() between
+        // top-level blocks, and paragraphs of very many inlines split into
+        // paragraphs of a few hundred, which a rich-text view lays out fast.
+        previewInPieces,
     };
+
+    // Written between the top-level blocks of Flavor::previewInPieces.
+    static QString pieceMarker();
 
     enum class RawHtml { escaped, kept };
 

@@ -4,7 +4,13 @@
 #include "core/text_tools/MarkdownTools.h"
 #include "ui/kit/components/KitStyle.h"
 #include "ui/kit/editor/CodeStyle.h"
+#include "ui/text_views/MarkdownPieces.h"
 #include "ui/text_views/MarkdownStyle.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextCursor>
+#include <QTimer>
+#include <QtConcurrent>
 
 #include <QDesktopServices>
 #include <QImage>
@@ -75,7 +81,22 @@ MarkdownBrowser::MarkdownBrowser(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     document()->setDocumentMargin(16);
     connect(this, &QTextBrowser::anchorClicked, this, &MarkdownBrowser::openLink);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!m_replacing)
+            layOutPieces();
+    });
+    MarkdownTools::toHtml(QString()); // registers the renderer's extensions on this thread first
     kitstyle::followTheme(this, [this] { restyle(); });
+}
+
+MarkdownBrowser::~MarkdownBrowser()
+{
+    ++m_generation; // a conversion still running is dropped
+}
+
+bool MarkdownBrowser::isSettled() const
+{
+    return !m_converting && !(m_nextPiece < m_pieces.size() && needsMoreContent());
 }
 
 void MarkdownBrowser::setUrlOpener(UrlOpener opener)
@@ -106,16 +127,95 @@ void MarkdownBrowser::restyle()
 
 void MarkdownBrowser::render()
 {
-    QString html = MarkdownTools::toHtml(m_markdown, MarkdownTools::Flavor::preview);
-    // GitHub tables get the grid look; framed quotes and code carry their own class.
-    html.replace(QLatin1String("<table>\n"),
-                 QLatin1String("<table class=\"grid\" cellspacing=\"0\" cellpadding=\"6\">\n"));
-    // A rich-text view would show the code block's final line break as an empty line.
-    html.replace(QLatin1String("\n</code></pre>"), QLatin1String("</code></pre>"));
+    const quint64 generation = ++m_generation;
+    QScrollBar *bar = verticalScrollBar();
+    if (m_keepScroll < 0)
+        m_keepScroll = bar->value();
+    if (m_converting) {
+        m_converting->deleteLater(); // its result is ignored by the generation check
+        m_converting = nullptr;
+    }
+    if (m_markdown.size() < piecewiseFrom) {
+        if (!m_pieces.isEmpty())
+            replaceDocument(); // the long text's document goes without holding the window
+        m_pieces.clear();
+        m_nextPiece = 0;
+        const int position = m_keepScroll;
+        m_keepScroll = -1;
+        setHtml(previewHtml(m_markdown));
+        bar->setValue(position);
+        return;
+    }
+    m_converting = new QFutureWatcher<QStringList>(this);
+    QFutureWatcher<QStringList> *watcher = m_converting;
+    connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != m_generation)
+            return;
+        m_converting = nullptr;
+        showPieces(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([markdown = m_markdown] { return previewPieces(markdown); }));
+}
+
+void MarkdownBrowser::showPieces(const QStringList &pieces)
+{
+    m_pieces = pieces;
+    m_nextPiece = 0;
+    replaceDocument();
+    layOutPieces();
+}
+
+// Tearing down the document of a long text takes as long as building it, so
+// an empty document takes its place and the old one is freed on a worker.
+void MarkdownBrowser::replaceDocument()
+{
+    QTextDocument *old = document();
+    auto *fresh = new QTextDocument(this);
+    fresh->setDocumentMargin(old->documentMargin());
+    fresh->setDefaultStyleSheet(old->defaultStyleSheet());
+    fresh->setDefaultFont(old->defaultFont());
+    old->setParent(nullptr); // or setDocument would delete it here
+    m_replacing = true;
+    setDocument(fresh);
+    m_replacing = false;
+    old->moveToThread(nullptr);
+    (void)QtConcurrent::run([old] { delete old; });
+}
+
+bool MarkdownBrowser::needsMoreContent() const
+{
+    const double shown = document()->documentLayout()->documentSize().height();
+    const int wanted = qMax(verticalScrollBar()->value(), m_keepScroll) + 2 * qMax(viewport()->height(), 400);
+    return shown < wanted;
+}
+
+// Appends pieces until the view (and a screen below it) is filled, for at
+// most a slice of time; the rest follows in later turns of the event loop.
+void MarkdownBrowser::layOutPieces()
+{
+    m_layoutQueued = false;
+    if (m_nextPiece >= m_pieces.size())
+        return;
+    QElapsedTimer clock;
+    clock.start();
     QScrollBar *bar = verticalScrollBar();
     const int position = bar->value();
-    setHtml(html);
-    bar->setValue(position);
+    QTextCursor cursor(document());
+    while (m_nextPiece < m_pieces.size() && needsMoreContent() && clock.elapsed() < 16) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertHtml(m_pieces.at(m_nextPiece++));
+    }
+    if (m_keepScroll >= 0 && (m_keepScroll <= bar->maximum() || m_nextPiece >= m_pieces.size())) {
+        bar->setValue(m_keepScroll);
+        m_keepScroll = -1;
+    } else {
+        bar->setValue(position);
+    }
+    if (m_nextPiece < m_pieces.size() && needsMoreContent() && !m_layoutQueued) {
+        m_layoutQueued = true;
+        QTimer::singleShot(0, this, [this] { layOutPieces(); });
+    }
 }
 
 QVariant MarkdownBrowser::loadResource(int type, const QUrl &name)

@@ -30,6 +30,7 @@ public:
     QMap<QString, SavableField> savableFields() override;
 
     TextController *controller() const { return m_input; }
+    InputPane *inputPane() const { return m_pane; }
     MarkdownBrowser *browser() const { return m_browser; }
     CopyButton *copyHtmlButton() const { return m_copy; }
     CheckLabel *keepRawHtmlBox() const { return m_keepRawHtml; }

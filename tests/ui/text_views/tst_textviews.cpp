@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
@@ -175,10 +176,16 @@ void TestTextViews::markdownRendersAsYouType()
     view.controller()->setText(QString());
     QVERIFY(view.browser()->toPlainText().trimmed().isEmpty());
 
-    // A long document follows once typing pauses.
+    // A long document follows once typing pauses, laid out as far as it is scrolled.
     const QString longText = QString("word ").repeated(5000) + "~~tail~~";
     view.controller()->setText(longText);
-    QTRY_VERIFY(documentHasStrikeOut(view.browser()->document(), "tail"));
+    QTRY_VERIFY(view.browser()->markdown() == longText && view.browser()->isSettled());
+    QScrollBar *bar = view.browser()->verticalScrollBar();
+    for (int i = 0; i < 100 && !documentHasStrikeOut(view.browser()->document(), "tail"); ++i) {
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(view.browser()->isSettled());
+    }
+    QVERIFY(documentHasStrikeOut(view.browser()->document(), "tail"));
 }
 
 void TestTextViews::markdownCopiesStandardHtml()
