@@ -43,6 +43,12 @@ DexaroApp::DexaroApp(AppSettings *settings, MenuSettings *menu, SavedInputs *sav
 DexaroApp::~DexaroApp()
 {
     qApp->removeEventFilter(m_shortcuts);
+    // An open settings dialog goes first, while this is still a DexaroApp:
+    // its "destroyed" handler writes a member of this object.
+    if (m_settingsDialog) {
+        m_settingsDialog->disconnect(this);
+        delete m_settingsDialog;
+    }
 }
 
 void DexaroApp::openSettings()
