@@ -15,6 +15,7 @@
 #include <QDesktopServices>
 #include <QImage>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextDocument>
 
@@ -194,9 +195,12 @@ bool MarkdownBrowser::needsMoreContent() const
 // most a slice of time; the rest follows in later turns of the event loop.
 void MarkdownBrowser::layOutPieces()
 {
+    if (m_layingOut)
+        return; // the scroll bar moved by this very call; its own loop covers it
     m_layoutQueued = false;
     if (m_nextPiece >= m_pieces.size())
         return;
+    const QScopedValueRollback busy(m_layingOut, true);
     QElapsedTimer clock;
     clock.start();
     QScrollBar *bar = verticalScrollBar();

@@ -61,6 +61,7 @@ private:
     qsizetype m_nextPiece = 0;
     int m_keepScroll = -1; // where the view stood before the text changed
     bool m_layoutQueued = false;
+    bool m_layingOut = false;
     bool m_replacing = false; // the scroll bar moves while documents are swapped
 };
 
