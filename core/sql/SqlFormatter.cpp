@@ -101,7 +101,11 @@ bool noSpaceBefore(const Token *previous, const QList<Token> &tokens, qsizetype 
     if (!plusOrMinus || i <= 1)
         return false;
     // After an operand the operator is infix; after anything else it is a sign.
-    const Token &before = tokens[i - 2];
+    // Comments are passed over: formatting may move them across the operand.
+    qsizetype k = i - 2;
+    while (k > 0 && (tokens[k].is(Kind::lineComment) || tokens[k].is(Kind::blockComment)))
+        --k;
+    const Token &before = tokens[k];
     const bool operand = before.is(Kind::number) || before.is(Kind::quoted) || before.is(Kind::close) ||
                          (before.is(Kind::word) && !isKeywordToken(before));
     return !operand;
