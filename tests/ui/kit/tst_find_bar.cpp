@@ -82,6 +82,13 @@ private slots:
         QVERIFY(w.field->highlights()->ranges().isEmpty());
         QCOMPARE(w.selected(), QStringLiteral("one")); // the match stays selected
 
+        // Escape in the text closes the bar as well.
+        QTest::keyClick(w.field, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(w.bar()->isVisible());
+        w.field->setFocus();
+        QTest::keyClick(w.field, Qt::Key_Escape);
+        QVERIFY(w.bar()->isHidden());
+
         // F3 in the field finds the next match with the last pattern.
         QTest::keyClick(w.field, Qt::Key_F3);
         QCOMPARE(w.field->selectionStart(), 0);

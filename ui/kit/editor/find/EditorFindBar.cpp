@@ -561,6 +561,11 @@ bool EditorFindBar::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_field) {
         if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) && isVisible())
             placeOverField();
+        // Escape in the text closes an open bar too; the field still sees
+        // the key (Escape then Tab leaves it).
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+            isVisible())
+            close();
         return false;
     }
     if (event->type() == QEvent::ShortcutOverride) {
