@@ -43,12 +43,10 @@ DexaroApp::DexaroApp(AppSettings *settings, MenuSettings *menu, SavedInputs *sav
 DexaroApp::~DexaroApp()
 {
     qApp->removeEventFilter(m_shortcuts);
-    // An open settings dialog goes first, while this is still a DexaroApp:
-    // its "destroyed" handler writes a member of this object.
-    if (m_settingsDialog) {
-        m_settingsDialog->disconnect(this);
-        delete m_settingsDialog;
-    }
+    // Dialogs still open are deleted with the window's children, when this is
+    // no longer a DexaroApp: their handlers must not write its members then.
+    for (QDialog *dialog : findChildren<QDialog *>(Qt::FindDirectChildrenOnly))
+        dialog->disconnect(this);
 }
 
 void DexaroApp::openSettings()
