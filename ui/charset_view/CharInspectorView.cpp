@@ -15,6 +15,21 @@ namespace {
 
 constexpr char16_t findInPageGlyph = 0xE880;
 
+// Compared in place: flattening a large document on every change would stall typing.
+bool sameText(const TextDocument &document, const QString &text)
+{
+    if (document.length() != text.size())
+        return false;
+    bool same = true;
+    qsizetype at = 0;
+    document.forEachChunk(0, document.length(), [&](QStringView chunk) {
+        same = chunk == QStringView(text).mid(at, chunk.size());
+        at += chunk.size();
+        return same;
+    });
+    return same;
+}
+
 } // namespace
 
 QString CharInspectorView::sampleText()
@@ -58,14 +73,13 @@ CharInspectorView::CharInspectorView(QWidget *parent)
     layout->addSpacing(4);
     layout->addWidget(split, 1);
 
-    m_live = new LiveCompute<Inspection>([this] { return QStringList{m_input->text()}; },
-                                         firstInput([](const QString &text) {
-                                             Inspection inspection{CharsetTools::inspect(text), {}};
-                                             inspection.summary = CharsetTools::summarize(inspection.chars);
-                                             return inspection;
-                                         }),
-                                         this);
-    m_live->listen(m_input, &TextController::textChanged);
+    m_live =
+        new LiveCompute<Inspection>(LiveComputeBase::Sources{m_input}, firstInput([](const QString &text) {
+                                        Inspection inspection{CharsetTools::inspect(text), {}};
+                                        inspection.summary = CharsetTools::summarize(inspection.chars);
+                                        return inspection;
+                                    }),
+                                    this);
     connect(m_live, &LiveComputeBase::resultChanged, this, &CharInspectorView::showResult);
     connect(m_input, &TextController::textChanged, this, &CharInspectorView::showFileCheck);
     showResult();
@@ -113,7 +127,7 @@ void CharInspectorView::showResult()
 
 void CharInspectorView::showFileCheck()
 {
-    const bool matches = m_fileCheck && m_fileCheck->second.text == m_input->text();
+    const bool matches = m_fileCheck && sameText(*m_input->document(), m_fileCheck->second.text);
     m_fileBanner->setVisible(matches);
     if (!matches)
         return;

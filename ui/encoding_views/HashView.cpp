@@ -16,9 +16,8 @@ HashView::HashView(QWidget *parent)
     // Hashing a paste of many megabytes takes a moment: large texts are
     // hashed on a worker so typing never stalls.
     m_live = new LiveCompute<QList<NamedDigest>>(
-        [this] { return QStringList{m_input->text()}; },
+        LiveComputeBase::Sources{m_input},
         firstInput([](const QString &text) { return HashTools::digests(text); }), this);
-    m_live->listen(m_input, &TextController::textChanged);
     connect(m_live, &LiveComputeBase::resultChanged, this, &HashView::showDigests);
 
     auto *layout = new QVBoxLayout(this);

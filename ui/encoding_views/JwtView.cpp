@@ -59,9 +59,8 @@ JwtView::JwtView(QWidget *parent)
 
     // Tokens are small; a huge paste still decodes on a worker, not here.
     m_live = new LiveCompute<DecodedJwt>(
-        [this] { return QStringList{m_input->text()}; },
+        LiveComputeBase::Sources{m_input},
         firstInput([](const QString &token) { return JwtTools::decode(token); }), this);
-    m_live->listen(m_input, &TextController::textChanged);
     connect(m_live, &LiveComputeBase::resultChanged, this, &JwtView::showResult);
     showResult();
 }

@@ -67,10 +67,11 @@ QMap<QString, SavableField> Base64ToImageView::savableFields()
 
 void Base64ToImageView::rebuild()
 {
-    const QString &text = m_input->text();
+    // Decoding needs the flat text; an empty input is told without it.
+    const bool empty = m_input->document()->isEmpty();
     std::optional<QByteArray> decoded;
-    if (!text.isEmpty())
-        decoded = Base64Tools::decode(text);
+    if (!empty)
+        decoded = Base64Tools::decode(m_input->text());
     m_bytes = decoded.value_or(QByteArray());
     m_detected = decoded ? ImageTools::detect(*decoded) : std::nullopt;
 
@@ -84,7 +85,7 @@ void Base64ToImageView::rebuild()
         m_imageStack->setCurrentWidget(m_nothing);
     }
 
-    const bool showDecodeError = !text.isEmpty() && !m_detected;
+    const bool showDecodeError = !empty && !m_detected;
     m_decodeBanner->setVisible(showDecodeError);
     if (showDecodeError)
         m_decodeBanner->setMessage(decoded ? QStringLiteral("The decoded data is not a supported image.")

@@ -164,7 +164,9 @@ void QrCodeView::render()
 {
     m_timer.stop();
     const int generation = ++m_generation;
-    const QrRequest request{m_input->text(), m_correction, qRound(m_size), m_foreground, m_background};
+    // The text goes as a snapshot and is flattened on the worker, never here.
+    const TextSnapshot input = m_input->document()->snapshot();
+    const QrRequest options{QString(), m_correction, qRound(m_size), m_foreground, m_background};
     auto *watcher = new QFutureWatcher<Captured<QByteArray>>(this);
     connect(watcher, &QFutureWatcher<Captured<QByteArray>>::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
@@ -175,7 +177,11 @@ void QrCodeView::render()
         m_error = outcome.value ? std::nullopt : std::optional<QString>(outcome.error);
         refresh();
     });
-    watcher->setFuture(runCaptured([request] { return ImageTools::qrCode(request); }));
+    watcher->setFuture(runCaptured([input, options] {
+        QrRequest request = options;
+        request.text = input.toString();
+        return ImageTools::qrCode(request);
+    }));
 }
 
 void QrCodeView::save()

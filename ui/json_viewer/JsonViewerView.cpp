@@ -15,10 +15,36 @@ namespace dexaro {
 
 namespace {
 
-// Without copying: the input may be a 50 MB paste.
-bool isBlank(QStringView text)
+// Read in place, never flattened: the input may be a 50 MB paste.
+bool isBlank(const TextDocument &document)
 {
-    return text.trimmed().isEmpty();
+    bool blank = true;
+    document.forEachChunk(0, document.length(), [&blank](QStringView chunk) {
+        blank = chunk.trimmed().isEmpty();
+        return blank;
+    });
+    return blank;
+}
+
+bool sameText(const TextDocument &document, const TextSnapshot &snapshot)
+{
+    if (document.revision() == snapshot.revision())
+        return true;
+    if (document.length() != snapshot.length())
+        return false;
+    bool same = true;
+    qsizetype at = 0;
+    document.forEachChunk(0, document.length(), [&](QStringView chunk) {
+        qsizetype inChunk = 0;
+        snapshot.forEachChunk(at, at + chunk.size(), [&](QStringView part) {
+            same = part == chunk.mid(inChunk, part.size());
+            inChunk += part.size();
+            return same;
+        });
+        at += chunk.size();
+        return same;
+    });
+    return same;
 }
 
 } // namespace
@@ -27,14 +53,14 @@ JsonViewerView::JsonViewerView(QWidget *parent)
     : QWidget(parent)
     , m_input(new TextController(this))
 {
+    // The switch flag must be set before the new result arrives, so this
+    // connection comes before the computation's own.
+    connect(m_input, &TextController::textChanged, this, &JsonViewerView::inputChanged);
     // The tree's first level is made with the parse, on the worker for large inputs.
     m_live = new LiveCompute<std::shared_ptr<TreeStart>>(
-        [this] { return QStringList{m_input->text()}; },
+        LiveComputeBase::Sources{m_input},
         firstInput([](const QString &text) { return std::make_shared<TreeStart>(JsonTools::parse(text)); }),
         this);
-    // The switch flag must be set before the new result arrives.
-    connect(m_input, &TextController::textChanged, this, &JsonViewerView::inputChanged);
-    m_live->listen(m_input, &TextController::textChanged);
 
     auto *controls = new ControlBar(this);
     m_modeChoice = Segmented::of<Mode>(
@@ -92,21 +118,22 @@ void JsonViewerView::setMode(Mode mode)
 
 void JsonViewerView::inputChanged()
 {
-    const QString &text = m_input->text();
-    if (text == m_lastSeen)
+    const TextDocument &document = *m_input->document();
+    if (sameText(document, m_lastSeen))
         return;
     // A paste, an opened file or a loaded input arrives as a jump of two or
     // more characters; typing never switches the tab.
-    const bool jump = text.size() - m_lastSeen.size() >= 2 || (m_lastSeen.isEmpty() && !text.isEmpty());
-    m_pendingSwitch = jump && m_mode == Mode::text && !isBlank(text);
-    m_lastSeen = text;
+    const qsizetype length = document.length();
+    const bool jump = length - m_lastSeen.length() >= 2 || (m_lastSeen.isEmpty() && length > 0);
+    m_pendingSwitch = jump && m_mode == Mode::text && !isBlank(document);
+    m_lastSeen = document.snapshot();
 }
 
 void JsonViewerView::apply()
 {
     const LiveResult<std::shared_ptr<TreeStart>> &result = m_live->result();
-    const bool blank = isBlank(m_input->text());
-    const bool empty = m_input->text().isEmpty();
+    const bool blank = isBlank(*m_input->document());
+    const bool empty = m_input->document()->isEmpty();
     m_spinner->setVisible(result.busy);
 
     const bool failed = result.showsError() && !blank;

@@ -2,6 +2,7 @@
 
 #include "app/pages/ToolPage.h"
 #include "core/json/JsonValue.h"
+#include "ui/kit/editor/document/TextSnapshot.h"
 
 #include <QWidget>
 
@@ -54,7 +55,8 @@ private:
     LiveCompute<std::shared_ptr<TreeStart>> *m_live;
     Mode m_mode = Mode::text;
     bool m_pendingSwitch = false;
-    QString m_lastSeen;
+    // The text inputChanged() saw last, held without a copy.
+    TextSnapshot m_lastSeen;
     Segmented *m_modeChoice;
     SmallSpinner *m_spinner;
     QStackedWidget *m_tabs;

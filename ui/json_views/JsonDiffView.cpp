@@ -96,15 +96,9 @@ JsonDiffView::JsonDiffView(QWidget *parent)
             rebuild();
     });
 
-    m_live = new LiveCompute<QList<JsonDifference>>(
-        [this] {
-            return QStringList{m_left->text(), m_right->text()};
-        },
-        {}, this);
+    m_live = new LiveCompute<QList<JsonDifference>>(LiveComputeBase::Sources{m_left, m_right}, {}, this);
     m_live->setIsEmpty(
         [](const QStringList &inputs) { return inputs.value(0).isEmpty() || inputs.value(1).isEmpty(); });
-    m_live->listen(m_left, &TextController::textChanged);
-    m_live->listen(m_right, &TextController::textChanged);
 
     // Results: one of the hint, the spinner, the banner or the summary and list.
     auto *results = new QWidget(this);
@@ -180,7 +174,7 @@ void JsonDiffView::rebuild()
 void JsonDiffView::apply()
 {
     const LiveResult<QList<JsonDifference>> &result = m_live->result();
-    const bool empty = m_left->text().isEmpty() || m_right->text().isEmpty();
+    const bool empty = m_left->document()->isEmpty() || m_right->document()->isEmpty();
     const bool failed = !empty && result.showsError();
     const bool equivalent = !empty && !result.busy && result.value && result.value->isEmpty();
     const bool listed = !empty && !result.busy && result.value && !result.value->isEmpty();

@@ -42,9 +42,8 @@ JsonToXlsxView::JsonToXlsxView(QWidget *parent)
 {
     auto *pane = new InputPane(QStringLiteral("JSON (object or array of objects)"), m_input, sample(), this);
     m_live = new LiveCompute<XlsxTable>(
-        [this] { return QStringList{m_input->text()}; },
+        LiveComputeBase::Sources{m_input},
         firstInput([](const QString &text) { return XlsxWriter::table(text); }), this);
-    m_live->listen(m_input, &TextController::textChanged);
 
     auto *line = new QWidget(this);
     auto *lineLayout = new QHBoxLayout(line);
@@ -78,7 +77,7 @@ void JsonToXlsxView::apply()
 {
     const LiveResult<XlsxTable> &result = m_live->result();
     m_spinner->setVisible(result.busy || m_downloading);
-    const bool hasTable = result.value && !result.showsError() && !m_input->text().isEmpty();
+    const bool hasTable = result.value && !result.showsError() && !m_input->document()->isEmpty();
     if (hasTable) {
         const XlsxTable &table = *result.value;
         m_tableHint->setText(QStringLiteral("%1 rows · %2 columns: %3")
@@ -90,7 +89,7 @@ void JsonToXlsxView::apply()
     }
     m_download->setEnabled(hasTable && !m_downloading);
     std::optional<QString> error;
-    if (result.showsError() && !m_input->text().isEmpty())
+    if (result.showsError() && !m_input->document()->isEmpty())
         error = result.error;
     else if (m_downloadError)
         error = m_downloadError;

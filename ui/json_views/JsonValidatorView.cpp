@@ -16,9 +16,8 @@ JsonValidatorView::JsonValidatorView(QWidget *parent)
 {
     m_pane = new InputPane(QStringLiteral("JSON"), m_input, jsonsamples::document(), this);
     m_live =
-        new LiveCompute<QString>([this] { return QStringList{m_input->text()}; },
+        new LiveCompute<QString>(LiveComputeBase::Sources{m_input},
                                  firstInput([](const QString &text) { return jsonVerdict(text); }), this);
-    m_live->listen(m_input, &TextController::textChanged);
 
     m_checking = new QWidget(this);
     m_checking->setObjectName(QStringLiteral("checking"));

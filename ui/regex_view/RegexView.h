@@ -2,6 +2,7 @@
 
 #include "app/pages/ToolPage.h"
 #include "core/regex_tools/RegexEngine.h"
+#include "ui/kit/editor/document/TextSnapshot.h"
 
 #include <QFutureWatcher>
 #include <QTimer>
@@ -75,7 +76,8 @@ private:
     RegexFlags m_flags = RegexFlags{}.copyWith(std::nullopt, true);
     std::optional<RegexOutcome> m_outcome;
     std::optional<QString> m_error;
-    QString m_lastTest;
+    // The test text last seen, held without a copy.
+    TextSnapshot m_lastTest;
     QTimer m_timer;
     int m_runCounter = 0;
     int m_staleResults = 0;

@@ -88,7 +88,7 @@ MarkdownPreviewView::MarkdownPreviewView(QWidget *parent)
     m_renderTimer.setInterval(largeDocumentDelayMs);
     connect(&m_renderTimer, &QTimer::timeout, this, [this] { m_browser->setMarkdown(m_input->text()); });
     connect(m_input, &TextController::textChanged, this, [this] {
-        if (m_input->text().size() < largeDocument) {
+        if (m_input->document()->length() < largeDocument) {
             m_renderTimer.stop();
             m_browser->setMarkdown(m_input->text());
         } else {

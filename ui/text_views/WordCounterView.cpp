@@ -42,9 +42,8 @@ WordCounterView::WordCounterView(QWidget *parent)
     // Typed text is counted at once; a huge paste is counted on a worker so
     // the window never stalls (the tiles keep their figures meanwhile).
     m_live = new LiveCompute<text_stats::TextStats>(
-        [this] { return QStringList{m_input->text()}; },
+        LiveComputeBase::Sources{m_input},
         [](const QStringList &inputs) { return text_stats::TextStats::of(inputs.value(0)); }, this);
-    m_live->listen(m_input, &TextController::textChanged);
     connect(m_live, &LiveComputeBase::resultChanged, this, &WordCounterView::refresh);
     m_live->update();
 }

@@ -23,9 +23,8 @@ TransformView::TransformView(TextController *controller, Transform transform, Tr
     , m_split(new AdaptiveSplit(m_input, m_output))
     , m_banner(new StatusBanner)
 {
-    m_live = new LiveCompute<QString>([this] { return QStringList{m_controller->text()}; },
+    m_live = new LiveCompute<QString>(LiveComputeBase::Sources{m_controller},
                                       firstInput(std::move(transform)), this);
-    m_live->listen(m_controller, &TextController::textChanged);
     connect(m_live, &LiveComputeBase::resultChanged, this, &TransformView::apply);
 
     m_output->setSaveTarget(m_options.saveTarget);
