@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace dexaro {
 namespace {
@@ -95,7 +96,7 @@ void CodeField::setController(TextController *controller)
         attach(controller);
 }
 
-void CodeField::attach(TextController *controller)
+void CodeField::attach(TextController *controller, bool refresh)
 {
     for (const QMetaObject::Connection &connection : std::as_const(m_connections))
         disconnect(connection);
@@ -110,10 +111,16 @@ void CodeField::attach(TextController *controller)
     m_connections << connect(controller, &TextController::selectionChanged, this,
                              &CodeField::onControllerSelection);
     // A page may drop its controller first: the field then goes on with an empty one of its own.
+    // The page may be tearing down around the field (settings scope included), so the
+    // looks that read the widget tree are refreshed on the next turn of the event loop.
     m_connections << connect(controller, &QObject::destroyed, this, [this] {
         if (!m_ownController)
             m_ownController = new TextController(this);
-        attach(m_ownController);
+        attach(m_ownController, false);
+        QTimer::singleShot(0, this, [this] {
+            refreshGutter();
+            relayoutRows();
+        });
     });
     m_preedit.clear();
     m_lineCount = knownLineCount();
@@ -125,8 +132,10 @@ void CodeField::attach(TextController *controller)
     m_anchor = m_caret = 0;
     if (selection.isValid())
         setSelection(selection.base, selection.extent);
-    refreshGutter();
-    relayoutRows();
+    if (refresh) {
+        refreshGutter();
+        relayoutRows();
+    }
 }
 
 void CodeField::setHint(const QString &hint)

@@ -171,7 +171,7 @@ private:
     };
 
     // Text and controller.
-    void attach(TextController *controller);
+    void attach(TextController *controller, bool refresh = true);
     void onContentsChange(qsizetype from, qsizetype removed, qsizetype added);
     void onControllerSelection();
     void onLineIndexCompleted();
@@ -292,7 +292,7 @@ private:
     bool m_gutterVisible = false;
     int m_digits = 1;
 
-    QString m_removedText;      // of the edit under way, for screen readers
+    QString m_removedText; // of the edit under way, for screen readers
     mutable quint64 m_highlightKey = ~0ull;
     mutable int m_highlightGeneration = -1;
     mutable bool m_highlightsMatch = false;
