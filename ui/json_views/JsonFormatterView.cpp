@@ -29,11 +29,11 @@ SaveTarget saveTargetFor(const QString &indent)
 
 } // namespace
 
-QString JsonFormatterView::minifySavings(const QString &input, const QString &output)
+QString JsonFormatterView::minifySavings(qsizetype inputLength, const QString &output)
 {
-    const double ratio = input.isEmpty() ? 0.0 : double(output.size()) / double(input.size());
+    const double ratio = inputLength == 0 ? 0.0 : double(output.size()) / double(inputLength);
     const long percent = std::lround((1.0 - ratio) * 100.0);
-    return byteCount(input.size()) + QStringLiteral(" → ") + byteCount(output.size()) + QStringLiteral(" (") +
+    return byteCount(inputLength) + QStringLiteral(" → ") + byteCount(output.size()) + QStringLiteral(" (") +
            QString::number(percent) + QStringLiteral("% smaller)");
 }
 
@@ -49,7 +49,7 @@ JsonFormatterView::JsonFormatterView(QWidget *parent)
                                 .tokenizer = [](const QString &text) { return JsonSyntax::tokenize(text); },
                                 // Shown on the UI thread only, so it may read the current choice.
                                 .savings =
-                                    [this](const QString &input, const QString &output) {
+                                    [this](qsizetype input, const QString &output) {
                                         return m_indent.isEmpty() ? minifySavings(input, output) : QString();
                                     }},
                                this);

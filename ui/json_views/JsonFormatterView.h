@@ -23,7 +23,7 @@ public:
     Segmented *indentChoice() const { return m_indentChoice; }
 
     // "93 bytes → 60 bytes (35% smaller)": lengths in UTF-16 code units.
-    static QString minifySavings(const QString &input, const QString &output);
+    static QString minifySavings(qsizetype inputLength, const QString &output);
 
 private:
     void rebuild();

@@ -146,7 +146,7 @@ void TestJsonViews::minifySavings()
     QFETCH(int, input);
     QFETCH(int, output);
     QFETCH(QString, hint);
-    QCOMPARE(JsonFormatterView::minifySavings(QString(input, u'x'), QString(output, u'x')), hint);
+    QCOMPARE(JsonFormatterView::minifySavings(input, QString(output, u'x')), hint);
 }
 
 void TestJsonViews::validator_data()

@@ -224,8 +224,8 @@ private slots:
         Window w;
         auto *controller = new TextController(&w.window);
         TransformOptions options;
-        options.savings = [](const QString &in, const QString &out) {
-            return QStringLiteral("%1 to %2").arg(in.size()).arg(out.size());
+        options.savings = [](qsizetype in, const QString &out) {
+            return QStringLiteral("%1 to %2").arg(in).arg(out.size());
         };
         auto *view = w.place(new TransformView(controller, upper, options));
         auto *repeat = new CountStepper(QStringLiteral("Repeat"), 1, 3);

@@ -67,7 +67,7 @@ void TransformView::apply()
     const QString output = result.value.value_or(QString());
     QString savings;
     if (result.value && !result.busy && m_options.savings)
-        savings = m_options.savings(m_controller->text(), output);
+        savings = m_options.savings(m_controller->document()->length(), output);
     m_savings->setText(savings);
     m_savings->setVisible(!savings.isEmpty());
     m_controls->setVisible(m_controlCount > 0 || !savings.isEmpty());

@@ -31,8 +31,9 @@ struct TransformOptions
     std::optional<SaveTarget> saveTarget{};
     // Colours the output (not for inputs of 2000000 code units or more).
     Tokenizer tokenizer{};
-    // (input, output) -> a hint shown in the control bar, e.g. bytes saved.
-    std::function<QString(const QString &, const QString &)> savings{};
+    // (input length, output) -> a hint shown in the control bar, e.g. bytes
+    // saved. Given the length only: the input may be too large to flatten here.
+    std::function<QString(qsizetype, const QString &)> savings{};
 };
 
 // The page body of the many tools that map one text to another: option
