@@ -135,6 +135,7 @@ private slots:
     void longPathOnTwoLines_data();
     void longPathOnTwoLines();
     void pasteSwitchesToTree();
+    void largePasteSwitchesToTree();
     void typingStaysOnText();
     void invalidPasteStaysOnText();
 };
@@ -667,6 +668,29 @@ void TestJsonViewer::pasteSwitchesToTree()
     QVERIFY(view.tree());
     QCOMPARE(view.tree()->state()->rows().size(),
              size_t(9)); // root, four members, two of tags, two of nested
+}
+
+// Past the background threshold the parse runs on a worker from a snapshot;
+// the switch must still follow, and a blank paste must not ask for it.
+void TestJsonViewer::largePasteSwitchesToTree()
+{
+    JsonViewerView view;
+    view.show();
+    QStringList numbers;
+    for (int i = 0; i < 30000; ++i)
+        numbers.append(QString::number(1000000 + i));
+    const QString large = QLatin1Char('[') + numbers.join(QLatin1Char(',')) + QLatin1Char(']');
+    QVERIFY(large.size() >= LiveComputeBase::backgroundThreshold);
+
+    view.input()->document()->replace(0, 0, QString(LiveComputeBase::backgroundThreshold, u' '));
+    QTRY_VERIFY(!view.live()->result().busy);
+    QCoreApplication::processEvents();
+    QCOMPARE(view.mode(), JsonViewerView::Mode::text);
+
+    view.input()->document()->replace(0, view.input()->document()->length(), large);
+    QVERIFY(view.live()->result().busy);
+    QTRY_COMPARE(view.mode(), JsonViewerView::Mode::tree);
+    QVERIFY(view.tree());
 }
 
 void TestJsonViewer::typingStaysOnText()
