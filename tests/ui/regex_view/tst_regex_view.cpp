@@ -180,6 +180,15 @@ private slots:
         QVERIFY(page.view.runPending());
         page.settle();
         QTRY_COMPARE(page.matchesTitle(), QStringLiteral("2 matches"));
+
+        // The same text given again is no change; a different one of the same length is.
+        TextController *controller = page.test()->controller();
+        controller->document()->replace(0, 1, QStringLiteral("a"));
+        QVERIFY(!page.view.runPending());
+        controller->document()->replace(0, 1, QStringLiteral("b"));
+        QVERIFY(page.view.runPending());
+        page.settle();
+        QTRY_COMPARE(page.matchesTitle(), QStringLiteral("3 matches"));
     }
 
     void flagsAndReplaceScheduleRuns()
