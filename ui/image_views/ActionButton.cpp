@@ -1,5 +1,6 @@
 #include "ui/image_views/ActionButton.h"
 
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 #include "ui/kit/components/KitStyle.h"
 
@@ -73,12 +74,8 @@ void ActionButton::paintEvent(QPaintEvent *)
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), buttonHeight / 2.0,
                             buttonHeight / 2.0);
-    if (hasFocus()) {
-        painter.setPen(QPen(kitstyle::withAlpha(palette.accent, 0.6), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), buttonHeight / 2.0 - 1,
-                                buttonHeight / 2.0 - 1);
-    }
+    if (focusring::shown(this))
+        focusring::paint(painter, QRectF(rect()), buttonHeight / 2.0);
 
     const int textWidth = fontMetrics().horizontalAdvance(text());
     int x = (width() - textWidth - (m_glyph ? glyphSize + glyphGap : 0)) / 2;

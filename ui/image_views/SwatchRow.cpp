@@ -1,5 +1,6 @@
 #include "ui/image_views/SwatchRow.h"
 
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 #include "ui/kit/components/KitStyle.h"
 
@@ -54,12 +55,11 @@ void SwatchRow::paintEvent(QPaintEvent *)
         painter.setBrush(QColor::fromRgb(m_colours[i]));
         painter.drawEllipse(circle);
     }
-    if (hasFocus()) {
+    if (focusring::shown(this)) {
         const int index = int(m_colours.indexOf(m_selected));
         if (index >= 0) {
-            painter.setPen(QPen(kitstyle::withAlpha(palette.accent, 0.5), 1, Qt::DotLine));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(QRectF(circleRect(index)).adjusted(-3, -3, 3, 3));
+            const QRectF ring = QRectF(circleRect(index)).adjusted(-4, -4, 4, 4);
+            focusring::paint(painter, ring, ring.height() / 2);
         }
     }
 }
