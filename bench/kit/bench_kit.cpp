@@ -15,6 +15,7 @@
 // Run: QT_QPA_PLATFORM=offscreen build/bench/kit/bench_kit [old | paste]
 
 #include "app/settings/AppSettings.h"
+#include "bench/common/BenchTexts.h"
 #include "ui/json_viewer/JsonTree.h"
 #include "ui/json_viewer/JsonViewerView.h"
 #include "ui/kit/Kit.h"
@@ -37,33 +38,9 @@
 #include <vector>
 
 using namespace dexaro;
+using namespace dexaro::bench;
 
 namespace {
-
-// About 77 units a line: 100 M units make 1.3 M lines.
-QString sampleText(qsizetype units)
-{
-    const QString pattern = QStringLiteral(
-        "{\"id\": 12345, \"name\": \"caf\u00E9\", \"tags\": [\"alpha\", \"beta\"], \"v\": 3.14159}\n");
-    QString text;
-    text.reserve(units);
-    while (text.size() + pattern.size() <= units)
-        text += pattern;
-    text += QString(units - text.size(), u'y');
-    return text;
-}
-
-// A minified JSON document on one line.
-QString minifiedLine(qsizetype units)
-{
-    const QString pattern = QStringLiteral("{\"k\":\"v\\u00e9\",\"n\":[1,2,3],\"s\":\"\u4F60\u597D\"},");
-    QString text;
-    text.reserve(units);
-    while (text.size() + pattern.size() <= units)
-        text += pattern;
-    text += QString(units - text.size(), u'z');
-    return text;
-}
 
 QString jsonDocument(qsizetype units)
 {

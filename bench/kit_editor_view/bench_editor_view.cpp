@@ -8,6 +8,7 @@
 // Run: QT_QPA_PLATFORM=offscreen build/bench/kit_editor_view/bench_editor_view
 
 #include "app/settings/AppSettings.h"
+#include "bench/common/BenchTexts.h"
 #include "ui/kit/editor/CodeField.h"
 #include "ui/kit/editor/TextDocument.h"
 
@@ -22,32 +23,9 @@
 #include <vector>
 
 using namespace dexaro;
+using namespace dexaro::bench;
 
 namespace {
-
-// About 77 units a line: 100 M units make 1.3 M lines.
-QString sampleText(qsizetype units)
-{
-    const QString pattern = QStringLiteral(
-        "{\"id\": 12345, \"name\": \"caf\u00E9\", \"tags\": [\"alpha\", \"beta\"], \"v\": 3.14159}\n");
-    QString text;
-    text.reserve(units);
-    while (text.size() + pattern.size() <= units)
-        text += pattern;
-    text += QString(units - text.size(), u'y');
-    return text;
-}
-
-QString minifiedLine(qsizetype units)
-{
-    const QString pattern = QStringLiteral("{\"k\":\"v\\u00e9\",\"n\":[1,2,3],\"s\":\"\u4F60\u597D\"},");
-    QString text;
-    text.reserve(units);
-    while (text.size() + pattern.size() <= units)
-        text += pattern;
-    text += QString(units - text.size(), u'z');
-    return text;
-}
 
 double msSince(const QElapsedTimer &clock)
 {

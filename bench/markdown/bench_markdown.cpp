@@ -6,6 +6,7 @@
 // preview has settled. The paste's own key handling (the editor's) is timed
 // apart from what follows (conversion on a worker, pieces laid out in turns).
 // Run: QT_QPA_PLATFORM=offscreen build/bench/markdown/bench_markdown
+#include "bench/common/BenchTexts.h"
 #include "ui/kit/Kit.h"
 #include "ui/text_views/MarkdownBrowser.h"
 #include "ui/text_views/MarkdownPreviewView.h"
@@ -21,17 +22,9 @@
 #include <cstdio>
 
 using namespace dexaro;
+using namespace dexaro::bench;
 
 namespace {
-
-QString repeatTo(const QString &pattern, qsizetype units)
-{
-    QString text;
-    text.reserve(units + pattern.size());
-    while (text.size() < units)
-        text += pattern;
-    return text;
-}
 
 QString mixedDocument(qsizetype units)
 {
@@ -92,7 +85,8 @@ void measurePreviewAlone(const QString &document)
     auto *browser = new MarkdownBrowser(&window);
     browser->resize(640, 720);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        qWarning("the window was not shown; the figures include its first exposure");
     QElapsedTimer clock;
     clock.start();
     browser->setMarkdown(document);
@@ -123,7 +117,8 @@ void measure(const char *name, const QString &document)
     auto *view = new MarkdownPreviewView(&window);
     view->resize(1280, 720);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        qWarning("the window was not shown; the figures include its first exposure");
     MarkdownBrowser *browser = view->browser();
     CodeField *field = view->inputPane()->editor();
 

@@ -1,6 +1,7 @@
 // The text tools on 1 MB inputs: SQL formatting and highlighting, Markdown to
 // HTML (both flavours) and the word counter's statistics.
 //   bench_text [MEGABYTES]   (default 1)
+#include "bench/common/BenchTexts.h"
 #include "core/sql/SqlFormatter.h"
 #include "core/sql/SqlSyntax.h"
 #include "core/text_stats/TextStats.h"
@@ -13,6 +14,7 @@
 #include <functional>
 
 using namespace dexaro;
+using namespace dexaro::bench;
 
 namespace {
 
@@ -27,15 +29,6 @@ double best(const std::function<void()> &work)
         fastest = qMin(fastest, timer.nsecsElapsed() / 1e6);
     }
     return fastest;
-}
-
-QString repeatTo(const QString &unit, qsizetype size)
-{
-    QString text;
-    text.reserve(size + unit.size());
-    while (text.size() < size)
-        text += unit;
-    return text;
 }
 
 void report(const char *name, qsizetype size, double ms)
