@@ -15,21 +15,6 @@ namespace {
 
 constexpr char16_t findInPageGlyph = 0xE880;
 
-// Compared in place: flattening a large document on every change would stall typing.
-bool sameText(const TextDocument &document, const QString &text)
-{
-    if (document.length() != text.size())
-        return false;
-    bool same = true;
-    qsizetype at = 0;
-    document.forEachChunk(0, document.length(), [&](QStringView chunk) {
-        same = chunk == QStringView(text).mid(at, chunk.size());
-        at += chunk.size();
-        return same;
-    });
-    return same;
-}
-
 } // namespace
 
 QString CharInspectorView::sampleText()
@@ -127,7 +112,7 @@ void CharInspectorView::showResult()
 
 void CharInspectorView::showFileCheck()
 {
-    const bool matches = m_fileCheck && sameText(*m_input->document(), m_fileCheck->second.text);
+    const bool matches = m_fileCheck && m_input->document()->sameText(m_fileCheck->second.text);
     m_fileBanner->setVisible(matches);
     if (!matches)
         return;

@@ -26,27 +26,6 @@ bool isBlank(const TextDocument &document)
     return blank;
 }
 
-bool sameText(const TextDocument &document, const TextSnapshot &snapshot)
-{
-    if (document.revision() == snapshot.revision())
-        return true;
-    if (document.length() != snapshot.length())
-        return false;
-    bool same = true;
-    qsizetype at = 0;
-    document.forEachChunk(0, document.length(), [&](QStringView chunk) {
-        qsizetype inChunk = 0;
-        snapshot.forEachChunk(at, at + chunk.size(), [&](QStringView part) {
-            same = part == chunk.mid(inChunk, part.size());
-            inChunk += part.size();
-            return same;
-        });
-        at += chunk.size();
-        return same;
-    });
-    return same;
-}
-
 } // namespace
 
 JsonViewerView::JsonViewerView(QWidget *parent)
@@ -119,7 +98,7 @@ void JsonViewerView::setMode(Mode mode)
 void JsonViewerView::inputChanged()
 {
     const TextDocument &document = *m_input->document();
-    if (sameText(document, m_lastSeen))
+    if (document.sameText(m_lastSeen))
         return;
     // A paste, an opened file or a loaded input arrives as a jump of two or
     // more characters; typing never switches the tab.

@@ -25,29 +25,6 @@ CheckLabel *flagBox(const QString &label, bool checked, const char *objectName)
     return box;
 }
 
-// Compared in place: a test text may be huge, and flattening it on every
-// change would stall typing.
-bool sameText(const TextDocument &document, const TextSnapshot &snapshot)
-{
-    if (document.revision() == snapshot.revision())
-        return true;
-    if (document.length() != snapshot.length())
-        return false;
-    bool same = true;
-    qsizetype at = 0;
-    document.forEachChunk(0, document.length(), [&](QStringView chunk) {
-        qsizetype inChunk = 0;
-        snapshot.forEachChunk(at, at + chunk.size(), [&](QStringView part) {
-            same = part == chunk.mid(inChunk, part.size());
-            inChunk += part.size();
-            return same;
-        });
-        at += chunk.size();
-        return same;
-    });
-    return same;
-}
-
 } // namespace
 
 RegexView::RegexView(QWidget *parent)
@@ -160,7 +137,7 @@ QString RegexView::matchesTitle(const std::optional<RegexOutcome> &outcome)
 void RegexView::onTestChanged()
 {
     // Selection moves notify too; only a different text is a change.
-    if (sameText(*m_test->document(), m_lastTest))
+    if (m_test->document()->sameText(m_lastTest))
         return;
     m_lastTest = m_test->document()->snapshot();
     scheduleRun();

@@ -370,6 +370,25 @@ private slots:
         controller.document()->undo(); // a clear can be undone
         QCOMPARE(controller.text(), u"x\r\n"_qs);
     }
+
+    // Pages ask on every change whether the text is still the one they last
+    // saw: the answer must follow the characters, not the edit history.
+    void comparesTextInPlace()
+    {
+        TextDocument document;
+        document.setText(u"ab\r\ncd"_qs, false);
+        const TextSnapshot seen = document.snapshot();
+        QVERIFY(document.sameText(seen));
+        QVERIFY(document.sameText(u"ab\r\ncd"));
+        document.replace(2, 4, u"\n"_qs); // CRLF becomes LF
+        QVERIFY(!document.sameText(seen));
+        QVERIFY(!document.sameText(u"ab\r\ncd"));
+        document.replace(2, 3, u"\r\n"_qs); // back again by a new edit
+        QVERIFY(document.sameText(seen));
+        document.replace(0, 1, u"x"_qs); // same length, other text
+        QVERIFY(!document.sameText(seen));
+        QVERIFY(document.sameText(u"xb\r\ncd"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTextDocument)

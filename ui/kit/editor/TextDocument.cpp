@@ -124,6 +124,41 @@ void TextDocument::forEachChunk(qsizetype from, qsizetype to,
     d->table.forEachChunk(from, to, visit);
 }
 
+bool TextDocument::sameText(QStringView text) const
+{
+    if (length() != text.size())
+        return false;
+    bool same = true;
+    qsizetype at = 0;
+    forEachChunk(0, length(), [&](QStringView chunk) {
+        same = chunk == text.mid(at, chunk.size());
+        at += chunk.size();
+        return same;
+    });
+    return same;
+}
+
+bool TextDocument::sameText(const TextSnapshot &snapshot) const
+{
+    if (revision() == snapshot.revision())
+        return true;
+    if (length() != snapshot.length())
+        return false;
+    bool same = true;
+    qsizetype at = 0;
+    forEachChunk(0, length(), [&](QStringView chunk) {
+        qsizetype inChunk = 0;
+        snapshot.forEachChunk(at, at + chunk.size(), [&](QStringView part) {
+            same = part == chunk.mid(inChunk, part.size());
+            inChunk += part.size();
+            return same;
+        });
+        at += chunk.size();
+        return same;
+    });
+    return same;
+}
+
 TextSnapshot TextDocument::snapshot() const
 {
     if (d->sharedRevision != d->revision) {

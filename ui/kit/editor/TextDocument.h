@@ -61,6 +61,10 @@ public:
     void forEachChunk(qsizetype from, qsizetype to, const std::function<bool(QStringView)> &visit) const;
     // The text as it is now, for reading on any thread (cheap to take).
     TextSnapshot snapshot() const;
+    // Whether the text equals `text` / the text of `snapshot`, compared in
+    // place: a page can ask on every change without flattening a huge text.
+    bool sameText(QStringView text) const;
+    bool sameText(const TextSnapshot &snapshot) const;
 
     qsizetype lineCount() const;
     // Offset of the first unit of `line` (0-based).
