@@ -95,7 +95,8 @@ QList<QPair<ToolCategory, QList<Tool>>> Sidebar::sections(const MenuSettings &me
             if (menu.isHidden(tool))
                 continue;
             if (!q.isEmpty() && !tools::title(tool).toLower().contains(q) &&
-                !tools::description(tool).toLower().contains(q))
+                !tools::description(tool).toLower().contains(q) &&
+                !tools::keywords(tool).join(u' ').contains(q))
                 continue;
             shown.append(tool);
         }

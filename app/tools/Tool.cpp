@@ -43,6 +43,14 @@ constexpr std::array<ToolInfo, toolCount> toolTable{{
     {"base64ToImage", "Base64 to Image", "Turn Base64 into an image file", C::image, 0xE3F4},
     {"imageToBase64", "Image to Base64", "Turn an image into Base64", C::image, 0xE413},
     {"qr", "QR Code Generator", "Create QR codes from text or URLs", C::image, 0xE00A},
+    {"textCompare", "Text Compare", "Compare two texts line by line", C::text, 0xEB7D},
+    {"jsonYaml", "JSON ↔ YAML", "Convert between JSON and YAML", C::formatters, 0xEA18},
+    {"xml", "XML Formatter", "Format, minify and validate XML", C::formatters, 0xEF54},
+    {"caseConverter", "Case Converter", "camelCase, snake_case, kebab-case and more", C::text, 0xE245},
+    {"numberBase", "Number Base Converter", "Binary, octal, decimal, hex and any base", C::converters,
+     0xF045},
+    {"htmlEntities", "HTML Entities", "Encode and decode HTML entities", C::encoding, 0xEB7E},
+    {"gzip", "GZip Compress/Decompress", "gzip, zlib and deflate as Base64 or files", C::encoding, 0xEB2C},
 }};
 
 struct CategoryInfo
@@ -54,8 +62,10 @@ struct CategoryInfo
 constexpr std::array<CategoryInfo, toolCategoryCount> categoryTable{{
     {"data", "Data"},
     {"formatters", "Formatters"},
+    {"text", "Text"},
     {"hashing", "Hashing"},
     {"encoding", "Encoding"},
+    {"converters", "Converters"},
     {"db", "DB"},
     {"image", "Image"},
 }};

@@ -3,15 +3,16 @@
 #include <QChar>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace dexaro {
 
-// The six sidebar sections, in display order.
-enum class ToolCategory { data, formatters, hashing, encoding, db, image };
+// The sidebar sections, in display order.
+enum class ToolCategory { data, formatters, text, hashing, encoding, converters, db, image };
 
-// The twenty-four tools, in default menu order. A tool's name is its
+// Every tool, in default menu order. A tool's name is its
 // persistent identity: stores keep the name, never the index.
 enum class Tool {
     jsonViewer,
@@ -38,10 +39,17 @@ enum class Tool {
     base64ToImage,
     imageToBase64,
     qr,
+    textCompare,
+    jsonYaml,
+    xml,
+    caseConverter,
+    numberBase,
+    htmlEntities,
+    gzip,
 };
 
-inline constexpr int toolCount = 24;
-inline constexpr int toolCategoryCount = 6;
+inline constexpr int toolCount = 31;
+inline constexpr int toolCategoryCount = 8;
 
 namespace tools {
 
@@ -54,6 +62,8 @@ QString description(Tool tool);
 ToolCategory category(Tool tool);
 // The glyph in the Material Icons font.
 QChar icon(Tool tool);
+// Extra search words, lower case.
+QStringList keywords(Tool tool);
 
 QString name(ToolCategory category);
 QString label(ToolCategory category);

@@ -12,8 +12,8 @@ class TestTools : public QObject
 private slots:
     void countsAndSections()
     {
-        QCOMPARE(tools::all().size(), 24);
-        QCOMPARE(tools::categories().size(), 6);
+        QCOMPARE(tools::all().size(), 31);
+        QCOMPARE(tools::categories().size(), 8);
         QStringList labels;
         for (ToolCategory category : tools::categories()) {
             labels << tools::label(category);
@@ -22,7 +22,7 @@ private slots:
                 hasTool = hasTool || tools::category(tool) == category;
             QVERIFY2(hasTool, qPrintable(tools::debugName(category)));
         }
-        QCOMPARE(labels, QStringList({"Data", "Formatters", "Hashing", "Encoding", "DB", "Image"}));
+        QCOMPARE(labels, QStringList({"Data", "Formatters", "Text", "Hashing", "Encoding", "Converters", "DB", "Image"}));
     }
 
     void namesAreUniqueAndRoundTrip()
@@ -34,7 +34,7 @@ private slots:
             QVERIFY(!tools::title(tool).isEmpty());
             QVERIFY(!tools::description(tool).isEmpty());
         }
-        QCOMPARE(names.size(), 24);
+        QCOMPARE(names.size(), 31);
     }
 
     void lookup_data()
@@ -42,7 +42,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("expected");
         QTest::newRow("exact") << "jsonViewer" << 0;
-        QTest::newRow("last") << "qr" << 23;
+        QTest::newRow("last") << "gzip" << 30;
         QTest::newRow("wrong case") << "JsonViewer" << -1;
         QTest::newRow("prefix") << "json" << -1;
         QTest::newRow("empty") << "" << -1;
