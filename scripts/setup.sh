@@ -13,10 +13,13 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-image-formats-plugins qt6-wayland
   # libraries used by the tools
   libicu-dev libcmark-gfm-dev libcmark-gfm-extensions-dev libqrencode-dev libstb-dev libgif-dev
+  libssl-dev libfyaml-dev libxml2-dev zlib1g-dev
   # fonts: icons, text, emoji
   fonts-material-design-icons-iconfont fonts-dejavu-core fonts-noto-color-emoji
   # headless display, screenshots and reference tools used by tests
   xvfb xauth imagemagick zbar-tools unzip python3 nodejs jq
+  # desktop integration checks: AppStream metadata validator
+  appstream
   # Windows host: cross compiler and wine to run its tests
   mingw-w64 g++-mingw-w64-x86-64-posix wine wine64
 )
