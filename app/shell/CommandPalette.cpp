@@ -2,11 +2,13 @@
 
 #include "app/shell/IconFont.h"
 #include "app/shell/PaletteListModel.h"
+#include "app/shell/ShellWidgets.h"
 #include "app/theme/GlassPane.h"
 #include "app/theme/Palette.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
@@ -27,6 +29,7 @@ CommandPalette::CommandPalette(QWidget *window)
     , m_panel(new GlassPane(this, 14, panelMargin))
     , m_field(new QLineEdit(m_panel))
     , m_list(new QListView(m_panel))
+    , m_empty(new QLabel(m_panel))
     , m_model(new PaletteListModel(this))
 {
     setObjectName(QStringLiteral("commandPalette"));
@@ -58,7 +61,11 @@ CommandPalette::CommandPalette(QWidget *window)
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAttribute(Qt::WA_TranslucentBackground);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_list->setFixedHeight(PaletteDelegate::rowHeight * visibleRows + 4);
+    useSlimScrollBar(m_list);
+    m_empty->setObjectName(QStringLiteral("commandPaletteEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setMinimumHeight(PaletteDelegate::rowHeight);
+    m_empty->hide();
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) {
         m_list->setCurrentIndex(index);
         runCurrent();
@@ -69,6 +76,7 @@ CommandPalette::CommandPalette(QWidget *window)
     layout->setSpacing(8);
     layout->addWidget(m_field);
     layout->addWidget(m_list);
+    layout->addWidget(m_empty);
 
     window->installEventFilter(this);
     connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, qOverload<>(&QWidget::update));
@@ -110,9 +118,20 @@ QStringList CommandPalette::shownIds() const
 void CommandPalette::filter(const QString &query)
 {
     m_model->setHits(palette::rank(m_model->commands(), query, m_recent));
-    if (m_model->rowCount() > 0)
+    const int rows = m_model->rowCount();
+    if (rows > 0)
         m_list->setCurrentIndex(m_model->index(0));
     m_list->scrollToTop();
+    // The panel grows with the matches, up to a screenful of rows.
+    m_list->setVisible(rows > 0);
+    m_list->setFixedHeight(PaletteDelegate::rowHeight * std::clamp(rows, 1, visibleRows) + 4);
+    m_empty->setVisible(rows == 0);
+    m_empty->setText(QStringLiteral("No tool or action matches “%1”").arg(query.trimmed()));
+    QPalette colors = m_empty->palette();
+    colors.setColor(QPalette::WindowText, Palette::current().muted);
+    m_empty->setPalette(colors);
+    m_panel->layout()->activate();
+    placePanel();
 }
 
 void CommandPalette::runCurrent()

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QListView;
 
@@ -52,6 +53,7 @@ private:
     GlassPane *m_panel;
     QLineEdit *m_field;
     QListView *m_list;
+    QLabel *m_empty;
     PaletteListModel *m_model;
     QStringList m_recent;
     QPointer<QWidget> m_focusBefore;

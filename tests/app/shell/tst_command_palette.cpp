@@ -47,7 +47,8 @@ const ToolPageRegistration jwtPage(Tool::jwt, [](QWidget *p) { return new Action
 
 PaletteCommand command(const char *id, const char *title, const char *detail = "", QStringList keywords = {})
 {
-    return {QString::fromUtf8(id), QString::fromUtf8(title), QString::fromUtf8(detail), keywords, QChar(), {}};
+    return {
+        QString::fromUtf8(id), QString::fromUtf8(title), QString::fromUtf8(detail), keywords, QChar(), {}};
 }
 
 QStringList rankedIds(const QList<PaletteCommand> &commands, const QString &query, const QStringList &recent)
@@ -194,8 +195,7 @@ private slots:
         QVERIFY(watcher);
         ClipboardBar *bar = window.shell()->sidebar()->clipboardBar();
 
-        const QString token = QStringLiteral(
-            "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjMifQ.c2lnbmF0dXJlLWJ5dGVz");
+        const QString token = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjMifQ.c2lnbmF0dXJlLWJ5dGVz");
         QGuiApplication::clipboard()->setText(token);
         watcher->check();
         QTRY_VERIFY(bar->isVisible());
