@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -33,7 +34,7 @@ CommandPalette::CommandPalette(QWidget *window)
     , m_model(new PaletteListModel(this))
 {
     setObjectName(QStringLiteral("commandPalette"));
-    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     hide();
 
     m_panel->setObjectName(QStringLiteral("commandPalettePanel"));
@@ -88,6 +89,7 @@ void CommandPalette::open(QList<PaletteCommand> commands, QStringList recent)
     m_recent = std::move(recent);
     m_model->setCommands(std::move(commands));
     setGeometry(parentWidget()->rect());
+    takeBackdrop();
     placePanel();
     m_field->blockSignals(true);
     m_field->clear();
@@ -165,8 +167,12 @@ void CommandPalette::moveCurrent(int delta)
 bool CommandPalette::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) {
+        hide();
         setGeometry(parentWidget()->rect());
+        takeBackdrop();
         placePanel();
+        show();
+        m_field->setFocus(Qt::OtherFocusReason);
     }
     if (watched == m_field && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -207,12 +213,20 @@ bool CommandPalette::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void CommandPalette::paintEvent(QPaintEvent *)
+void CommandPalette::takeBackdrop()
+{
+    m_backdrop = parentWidget()->grab();
+}
+
+void CommandPalette::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    painter.drawPixmap(event->rect(), m_backdrop,
+                       QRectF(event->rect().topLeft() * m_backdrop.devicePixelRatio(),
+                              event->rect().size() * m_backdrop.devicePixelRatio()));
     QColor scrim = Palette::current().shadow;
     scrim.setAlphaF(0.28);
-    painter.fillRect(rect(), scrim);
+    painter.fillRect(event->rect(), scrim);
 }
 
 void CommandPalette::mousePressEvent(QMouseEvent *event)

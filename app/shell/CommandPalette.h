@@ -2,6 +2,7 @@
 
 #include "app/shell/PaletteCommand.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -49,6 +50,7 @@ private:
     void runCurrent();
     void moveCurrent(int delta);
     void placePanel();
+    void takeBackdrop();
 
     GlassPane *m_panel;
     QLineEdit *m_field;
@@ -56,6 +58,9 @@ private:
     QLabel *m_empty;
     PaletteListModel *m_model;
     QStringList m_recent;
+    // The window as it was when the palette opened, drawn dimmed beneath the
+    // panel: the palette is opaque, so typing never repaints the page below.
+    QPixmap m_backdrop;
     QPointer<QWidget> m_focusBefore;
 };
 

@@ -75,5 +75,17 @@ int main(int argc, char **argv)
         std::printf("%-16s %2d keys  mean %6.2f ms  worst %6.2f ms  (%d rows left)\n", query, keys, total / keys,
                     worst, palette.list()->model()->rowCount());
     }
+    // The ranking alone, without the view.
+    const QList<PaletteCommand> commands = thousandCommands();
+    for (const char *query : {"j", "json", "jsonformatter", "xyz"}) {
+        QElapsedTimer timer;
+        timer.start();
+        constexpr int rounds = 20;
+        qsizetype hits = 0;
+        for (int i = 0; i < rounds; ++i)
+            hits += palette::rank(commands, QString::fromLatin1(query), {}).size();
+        std::printf("rank %-14s %6.2f ms per query (%lld hits)\n", query, timer.nsecsElapsed() / 1e6 / rounds,
+                    (long long)hits / rounds);
+    }
     return 0;
 }
