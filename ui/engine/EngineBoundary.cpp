@@ -209,7 +209,7 @@ void DexaroViewMoveTo(DexaroViewRef view, int x, int y)
 void DexaroViewShow(DexaroViewRef view)
 {
     if (view && view->window)
-        view->window->show();
+        view->window->showWithSavedPlacement();
 }
 
 void DexaroEngineSetNextFrameCallback(DexaroEngineRef engine, void (*callback)(void *), void *user_data)
