@@ -6,6 +6,8 @@
 #include "core/yaml/YamlStrings.h"
 #include "core/yaml/YamlTools.h"
 
+#include <QSet>
+
 namespace dexaro {
 namespace {
 
@@ -48,6 +50,16 @@ private:
     void collection(const JsonValue &value, int column, bool inlineFirst)
     {
         if (const JsonObject *object = value.asObject()) {
+            // JSON may repeat a key; a YAML reader must refuse the mapping.
+            QSet<QStringView> keys;
+            for (const JsonMember &member : object->entries()) {
+                if (keys.contains(member.key))
+                    throw ToolException(
+                        QStringLiteral("The key \"%1\" appears twice in one object; YAML allows each "
+                                       "key once.")
+                            .arg(member.key.left(80)));
+                keys.insert(member.key);
+            }
             bool first = true;
             for (const JsonMember &member : object->entries()) {
                 if (!(first && inlineFirst) && !m_out.isEmpty())

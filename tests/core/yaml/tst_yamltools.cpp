@@ -46,6 +46,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void documentsRoundTrip();
+    void duplicateJsonKeysRefused();
 };
 
 void TestYamlTools::toJson_data()
@@ -325,6 +326,17 @@ void TestYamlTools::documentsRoundTrip()
     const QString yaml = YamlTools::fromJson(json, {.indent = 2, .arrayAsDocuments = true});
     QVERIFY(yaml.startsWith(QStringLiteral("---\na: 1\n---\ntext\n---\n")));
     QCOMPARE(compact(yaml), json);
+}
+
+void TestYamlTools::duplicateJsonKeysRefused()
+{
+    try {
+        YamlTools::fromJson(QStringLiteral(R"({"x":{"a":1,"b":2,"a":3}})"));
+        QFAIL("no error");
+    } catch (const ToolException &e) {
+        QCOMPARE(e.message(),
+                 QStringLiteral("The key \"a\" appears twice in one object; YAML allows each key once."));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestYamlTools)
