@@ -41,23 +41,30 @@ struct ValidatorDeleter
     void operator()(xmlSchemaValidCtxt *context) const { xmlSchemaFreeValidCtxt(context); }
 };
 
-std::unique_ptr<xmlSchema, SchemaDeleter> readSchema(const QString &xsd)
+// A schema and the document it was read from, which it may point into.
+struct Schema
+{
+    xmllibrary::Document document;
+    std::unique_ptr<xmlSchema, SchemaDeleter> schema;
+};
+
+Schema readSchema(const QString &xsd)
 {
     // Parsed as a document first, with the same safe options, so its faults
     // read like the document's.
-    xmllibrary::Document document = xmllibrary::parse(xsd, QStringLiteral("Schema: "));
+    Schema result{xmllibrary::parse(xsd, QStringLiteral("Schema: ")), nullptr};
     std::unique_ptr<xmlSchemaParserCtxt, SchemaParserDeleter> parser(
-        xmlSchemaNewDocParserCtxt(document.get()));
+        xmlSchemaNewDocParserCtxt(result.document.get()));
     if (!parser)
         throw ToolException(QStringLiteral("The schema reader could not be started."));
     Errors errors;
     xmlSchemaSetParserStructuredErrors(parser.get(), collect, &errors);
-    std::unique_ptr<xmlSchema, SchemaDeleter> schema(xmlSchemaParse(parser.get()));
-    if (!schema || !errors.lines.isEmpty())
+    result.schema.reset(xmlSchemaParse(parser.get()));
+    if (!result.schema || !errors.lines.isEmpty())
         throw ToolException(QStringLiteral("Schema: ") +
                             (errors.lines.isEmpty() ? QStringLiteral("The schema is not a valid XSD.")
                                                     : errors.lines.first()));
-    return schema;
+    return result;
 }
 
 } // namespace
@@ -82,8 +89,9 @@ void XmlTools::checkWellFormed(const QString &xml)
 XmlValidation XmlTools::validate(const QString &xml, const QString &xsd)
 {
     const xmllibrary::Document document = xmllibrary::parse(xml);
-    const auto schema = readSchema(xsd);
-    std::unique_ptr<xmlSchemaValidCtxt, ValidatorDeleter> validator(xmlSchemaNewValidCtxt(schema.get()));
+    const Schema schema = readSchema(xsd);
+    std::unique_ptr<xmlSchemaValidCtxt, ValidatorDeleter> validator(
+        xmlSchemaNewValidCtxt(schema.schema.get()));
     if (!validator)
         throw ToolException(QStringLiteral("The schema validator could not be started."));
     Errors errors;
