@@ -62,7 +62,7 @@ QString describe(const xmlError *error)
     if (error->line > 0) {
         message += QStringLiteral(" at line %1").arg(error->line);
         // Parser errors carry their column in int2.
-        if (error->domain == XML_FROM_PARSER && error->int2 > 0)
+        if ((error->domain == XML_FROM_PARSER || error->domain == XML_FROM_NAMESPACE) && error->int2 > 0)
             message += QStringLiteral(", column %1").arg(error->int2);
     }
     return message;
@@ -81,7 +81,9 @@ Document parse(const QString &xml, const QString &what)
     // The text is already decoded: read it as UTF-8 whatever it declares.
     Document document(xmlCtxtReadMemory(context, utf8.constData(), int(utf8.size()), "input.xml", "UTF-8",
                                         safeParseOptions()));
-    const bool wellFormed = document && context->wellFormed;
+    // Namespace faults (an undeclared prefix) leave a document well-formed for
+    // XML 1.0 only; the tools refuse them like any other fault.
+    const bool wellFormed = document && context->wellFormed && context->nsWellFormed;
     const QString message =
         wellFormed ? QString() : (firstError.isEmpty() ? describe(xmlCtxtGetLastError(context)) : firstError);
     xmlFreeParserCtxt(context);

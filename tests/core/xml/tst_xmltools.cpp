@@ -167,6 +167,8 @@ void TestXmlTools::notWellFormed_data()
                                    << "at line 1, column 6";
     QTest::newRow("undefined entity") << "<a>&nope;</a>"
                                       << "Entity 'nope' not defined at line 1, column 10";
+    QTest::newRow("undeclared prefix") << "<a>\n<y:b/></a>"
+                                       << "Namespace prefix y on b is not defined at line 2, column 5";
     QTest::newRow("bad character") << QStringLiteral("<a>\u0001</a>") << "at line 1";
 }
 
