@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "core/errors/ToolException.h"
+#include "core/xml/XmlSyntax.h"
 #include "core/xml/XmlTools.h"
 
 using namespace dexaro;
@@ -11,6 +12,7 @@ using namespace dexaro;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString text = fuzz::utf8Text(data, size);
+    fuzz::checkTokens(XmlSyntax::tokenize(text), text.size(), "XmlSyntax::tokenize");
     const bool keepComments = size % 2 == 0;
     try {
         const QString formatted = XmlTools::format(text, {QStringLiteral("  "), keepComments});

@@ -1,5 +1,6 @@
 #include "ui/xml_view/XmlView.h"
 
+#include "core/xml/XmlSyntax.h"
 #include "core/xml/XmlTools.h"
 #include "ui/kit/Kit.h"
 #include "ui/xml_view/XmlSamples.h"
@@ -12,6 +13,11 @@ namespace {
 
 const QStringList indents{QStringLiteral("  "), QStringLiteral("    "), QStringLiteral("\t")};
 const QStringList indentLabels{QStringLiteral("2 spaces"), QStringLiteral("4 spaces"), QStringLiteral("Tab")};
+
+Tokenizer xmlTokens()
+{
+    return [](const QString &text) { return XmlSyntax::tokenize(text); };
+}
 
 } // namespace
 
@@ -76,6 +82,7 @@ XmlView::XmlView(QWidget *parent)
 
     m_xmlPane = new InputPane(QStringLiteral("XML"), m_xml, xmlsamples::document());
     m_outputPane = new OutputPane(QStringLiteral("Output"));
+    m_outputPane->setTokenizer(xmlTokens());
     m_xsdPane = new InputPane(QStringLiteral("XSD"), m_xsd, xmlsamples::schema());
     m_second = new QStackedWidget;
     m_second->addWidget(m_outputPane);
@@ -135,6 +142,12 @@ void XmlView::apply()
     const LiveResult<XmlOutcome> &result = m_live->result();
     const bool validating = m_mode == Mode::validate;
     const QString output = result.value && !validating ? result.value->text : QString();
+    // Huge outputs are shown without colours, as on the other transform pages.
+    const bool highlight = m_xml->document()->length() < TransformView::outputHighlightLimit;
+    if (highlight != m_highlighting) {
+        m_highlighting = highlight;
+        m_outputPane->setTokenizer(highlight ? xmlTokens() : Tokenizer());
+    }
     m_outputPane->setBusy(result.busy);
     if (output != m_outputPane->text())
         m_outputPane->setText(output);

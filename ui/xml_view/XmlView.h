@@ -63,6 +63,7 @@ private:
     TextController *m_xml;
     TextController *m_xsd;
     Mode m_mode = Mode::format;
+    bool m_highlighting = true;
     QString m_indent = QStringLiteral("  ");
     Segmented *m_modeChoice;
     Segmented *m_indentChoice;

@@ -148,8 +148,21 @@ void JsonYamlView::rebuild()
     apply();
 }
 
+void JsonYamlView::applyTokenizer()
+{
+    // JSON output is coloured, except for huge inputs as on the other transform pages.
+    const bool highlight = m_direction == Direction::yamlToJson &&
+                           m_input->document()->length() < TransformView::outputHighlightLimit;
+    if (highlight == m_highlighting)
+        return;
+    m_highlighting = highlight;
+    m_outputPane->setTokenizer(
+        highlight ? Tokenizer([](const QString &text) { return JsonSyntax::tokenize(text); }) : Tokenizer());
+}
+
 void JsonYamlView::apply()
 {
+    applyTokenizer();
     const LiveResult<YamlConversion> &result = m_live->result();
     const QString output = result.value ? result.value->text : QString();
     m_outputPane->setBusy(result.busy);

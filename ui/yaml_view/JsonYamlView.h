@@ -46,10 +46,12 @@ public:
 
 private:
     void rebuild();
+    void applyTokenizer();
     void apply();
 
     TextController *m_input;
     Direction m_direction = Direction::jsonToYaml;
+    bool m_highlighting = false;
     int m_jsonIndent = 0; // index into the JSON indent labels
     int m_yamlIndent = 0;
     Segmented *m_directionChoice;

@@ -1,4 +1,5 @@
 #include "core/errors/ToolException.h"
+#include "core/xml/XmlSyntax.h"
 #include "core/xml/XmlTools.h"
 
 #include <QFile>
@@ -59,6 +60,8 @@ private slots:
     void schemaErrors_data();
     void schemaErrors();
     void parallelUse();
+    void tokens_data();
+    void tokens();
 };
 
 void TestXmlTools::format_data()
@@ -346,6 +349,31 @@ void TestXmlTools::parallelUse()
                 : QStringLiteral("<a>\n  <b/>\n</a>\n");
         QCOMPARE(results.at(i), expected);
     }
+}
+
+void TestXmlTools::tokens_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QStringList>("tokens"); // "text:kind"
+    QTest::newRow("element") << "<a x=\"1\">t &amp; u</a>"
+                             << QStringList{"<:4",     "a:0",  "x:0", "\"1\":1", ">:4",
+                                            "&amp;:3", "</:4", "a:0", ">:4"};
+    QTest::newRow("markup") << "<?xml version='1.0'?><!--c--><b/><![CDATA[<x>]]>"
+                            << QStringList{"<?xml version='1.0'?>:4", "<!--c-->:4", "<:4", "b:0", "/>:4",
+                                           "<![CDATA[<x>]]>:4"};
+    QTest::newRow("unfinished") << "<a b=\"x<c" << QStringList{"<:4", "a:0", "b:0", "\"x<c:1"};
+    QTest::newRow("lone ampersand") << "a & b &c" << QStringList();
+}
+
+void TestXmlTools::tokens()
+{
+    QFETCH(QString, xml);
+    QFETCH(QStringList, tokens);
+    const QList<qint32> list = XmlSyntax::tokenize(xml);
+    QStringList shown;
+    for (qsizetype i = 0; i + 2 < list.size(); i += 3)
+        shown << xml.mid(list[i], list[i + 1] - list[i]) + QLatin1Char(':') + QString::number(list[i + 2]);
+    QCOMPARE(shown, tokens);
 }
 
 QTEST_GUILESS_MAIN(TestXmlTools)
