@@ -5,6 +5,7 @@
 
 #include "core/errors/ToolException.h"
 #include "core/json/JsonTools.h"
+#include "core/yaml/YamlSyntax.h"
 #include "core/yaml/YamlTools.h"
 
 using namespace dexaro;
@@ -27,6 +28,7 @@ bool hasLoneSurrogate(const QString &text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString text = fuzz::utf8Text(data, size);
+    fuzz::checkTokens(YamlSyntax::tokenize(text), text.size(), "YamlSyntax::tokenize");
 
     try {
         const YamlConversion compact = YamlTools::toJson(text, std::nullopt);

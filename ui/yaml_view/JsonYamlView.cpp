@@ -1,6 +1,7 @@
 #include "ui/yaml_view/JsonYamlView.h"
 
 #include "core/json/JsonSyntax.h"
+#include "core/yaml/YamlSyntax.h"
 #include "ui/json_views/JsonSamples.h"
 #include "ui/kit/Kit.h"
 #include "ui/yaml_view/WarningBanner.h"
@@ -150,14 +151,19 @@ void JsonYamlView::rebuild()
 
 void JsonYamlView::applyTokenizer()
 {
-    // JSON output is coloured, except for huge inputs as on the other transform pages.
-    const bool highlight = m_direction == Direction::yamlToJson &&
-                           m_input->document()->length() < TransformView::outputHighlightLimit;
-    if (highlight == m_highlighting)
+    // The output is coloured, except for huge inputs as on the other transform pages.
+    const bool highlight = m_input->document()->length() < TransformView::outputHighlightLimit;
+    const bool json = m_direction == Direction::yamlToJson;
+    const int colouring = highlight ? (json ? 1 : 2) : 0;
+    if (colouring == m_colouring)
         return;
-    m_highlighting = highlight;
-    m_outputPane->setTokenizer(
-        highlight ? Tokenizer([](const QString &text) { return JsonSyntax::tokenize(text); }) : Tokenizer());
+    m_colouring = colouring;
+    if (colouring == 0)
+        m_outputPane->setTokenizer(Tokenizer());
+    else if (json)
+        m_outputPane->setTokenizer([](const QString &text) { return JsonSyntax::tokenize(text); });
+    else
+        m_outputPane->setTokenizer([](const QString &text) { return YamlSyntax::tokenize(text); });
 }
 
 void JsonYamlView::apply()

@@ -51,7 +51,7 @@ private:
 
     TextController *m_input;
     Direction m_direction = Direction::jsonToYaml;
-    bool m_highlighting = false;
+    int m_colouring = -1; // 0 none, 1 JSON, 2 YAML
     int m_jsonIndent = 0; // index into the JSON indent labels
     int m_yamlIndent = 0;
     Segmented *m_directionChoice;

@@ -1,5 +1,6 @@
 #include "core/errors/ToolException.h"
 #include "core/json/JsonTools.h"
+#include "core/yaml/YamlSyntax.h"
 #include "core/yaml/YamlTools.h"
 
 #include <QTest>
@@ -47,6 +48,8 @@ private slots:
     void roundTrip();
     void documentsRoundTrip();
     void duplicateJsonKeysRefused();
+    void tokens_data();
+    void tokens();
 };
 
 void TestYamlTools::toJson_data()
@@ -337,6 +340,37 @@ void TestYamlTools::duplicateJsonKeysRefused()
         QCOMPARE(e.message(),
                  QStringLiteral("The key \"a\" appears twice in one object; YAML allows each key once."));
     }
+}
+
+void TestYamlTools::tokens_data()
+{
+    QTest::addColumn<QString>("yaml");
+    QTest::addColumn<QStringList>("tokens"); // "text:kind"
+    QTest::newRow("mapping") << "a: 1\nb: x y\n"
+                             << QStringList{"a:0", "\\::4", "1:2", "b:0", "\\::4", "x y:1"};
+    QTest::newRow("sequence, quotes, comment") << "- \"x\": true # c\n"
+                                               << QStringList{"-:4", "\"x\":0", "\\::4", "true:3", "# c:4"};
+    QTest::newRow("block scalar") << "s: |-\n  text: no key\n\n  more\nb: ~\n"
+                                  << QStringList{"s:0",    "\\::4", "|-:4",  "text: no key:1",
+                                                 "more:1", "b:0",   "\\::4", "~:3"};
+    QTest::newRow("flow") << "{a: [1, b]}"
+                          << QStringList{"{:4", "a:0", "\\::4", "[:4", "1:2", ",:4", "b:1", "]:4", "}:4"};
+    QTest::newRow("anchors") << "&x k: *y" << QStringList{"&x:4", "k:0", "\\::4", "*y:4"};
+    QTest::newRow("document markers") << "---\n...\n" << QStringList{"---:4", "...:4"};
+}
+
+void TestYamlTools::tokens()
+{
+    QFETCH(QString, yaml);
+    QFETCH(QStringList, tokens);
+    const QList<qint32> list = YamlSyntax::tokenize(yaml);
+    QStringList shown;
+    for (qsizetype i = 0; i + 2 < list.size(); i += 3) {
+        QString text = yaml.mid(list[i], list[i + 1] - list[i]);
+        shown << (text == QStringLiteral(":") ? QStringLiteral("\\:") : text) + QLatin1Char(':') +
+                     QString::number(list[i + 2]);
+    }
+    QCOMPARE(shown, tokens);
 }
 
 QTEST_GUILESS_MAIN(TestYamlTools)
