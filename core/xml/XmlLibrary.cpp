@@ -10,12 +10,11 @@
 namespace dexaro::xmllibrary {
 namespace {
 
-xmlParserInputPtr refuseOutsideResource(const char *url, const char *, xmlParserCtxtPtr context)
+xmlParserInputPtr refuseOutsideResource(const char *, const char *, xmlParserCtxtPtr context)
 {
     // Reported like a missing file, so the document names what it wanted.
     if (context)
         context->errNo = XML_IO_NETWORK_ATTEMPT;
-    (void)url;
     return nullptr;
 }
 
