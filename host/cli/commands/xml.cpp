@@ -18,14 +18,13 @@ QString usage()
                        "well-formed (and matches the schema given with --xsd), 1 when it is not."),
         {QStringLiteral("Actions:\n"
                         "  format [--indent 2|4|tab] [--strip-comments] [FILE]\n"
-                        "                                Indent elements, one per line (two spaces by\n"
-                        "                                default); text content is kept exactly.\n"
+                        "      Indent elements, one per line (two spaces by default); text content\n"
+                        "      is kept exactly.\n"
                         "  minify [--keep-comments] [FILE]\n"
-                        "                                Drop the whitespace between elements and the\n"
-                        "                                comments.\n"
+                        "      Drop the whitespace between elements, and the comments.\n"
                         "  validate [--xsd SCHEMA] [FILE]\n"
-                        "                                Check that the document is well-formed and, with\n"
-                        "                                --xsd, that it matches the XML Schema."),
+                        "      Check that the document is well-formed and, with --xsd, that it\n"
+                        "      matches the XML Schema."),
          QStringLiteral("Options:\n  -h, --help  Show this help.")});
 }
 

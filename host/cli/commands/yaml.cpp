@@ -18,11 +18,11 @@ QString usage()
                        "(tags, .inf, .nan, keys that are not strings) is reported on standard error as "
                        "a warning; the conversion still succeeds."),
         {QStringLiteral("Actions:\n"
-                        "  to-json [--indent 2|4|tab|0] [FILE]        YAML to JSON (0: on one line).\n"
+                        "  to-json [--indent 2|4|tab|0] [FILE]\n"
+                        "      YAML to JSON; 0 writes it on one line.\n"
                         "  from-json [--indent N] [--documents] [FILE]\n"
-                        "                                             JSON to YAML, N spaces (2 to 8) a\n"
-                        "                                             level; --documents writes each item\n"
-                        "                                             of a top-level array as a document."),
+                        "      JSON to YAML with N spaces (2 to 8) a level; --documents writes each\n"
+                        "      item of a top-level array as a document of its own."),
          QStringLiteral("Options:\n  -h, --help  Show this help.")});
 }
 
