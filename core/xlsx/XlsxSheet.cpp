@@ -115,7 +115,7 @@ QByteArray XlsxWriter::sheet(const XlsxTable &table)
     return xml;
 }
 
-QByteArray XlsxWriter::xlsx(const QString &json)
+QByteArray XlsxWriter::xlsx(const QString &json, const QString &rowsPath)
 {
     const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     const QByteArray contentTypes =
@@ -147,7 +147,7 @@ QByteArray XlsxWriter::xlsx(const QString &json)
         "Target=\"worksheets/sheet1.xml\"/></Relationships>";
     // The table is dropped before the archive is assembled, so the two
     // largest buffers (table and archive) never coexist.
-    QByteArray worksheet = sheet(table(json));
+    QByteArray worksheet = sheet(table(json, rowsPath));
     return zip({{QStringLiteral("[Content_Types].xml"), contentTypes},
                 {QStringLiteral("_rels/.rels"), rootRelationships},
                 {QStringLiteral("xl/workbook.xml"), workbook},
