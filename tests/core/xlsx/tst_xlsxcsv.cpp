@@ -154,8 +154,8 @@ void TestXlsxCsv::choices_data()
         << R"({"x":[{"a":1}],"y":{"z":[{"b":1},{"b":2},{"b":3}]},"w":[{"c":1}]})"
         << Choices{{"$['y']['z']", "$.y.z", 3}, {"$['x']", "$.x", 1}, {"$['w']", "$.w", 1}};
     QTest::newRow("nested in items") << R"({"data":[{"tags":[{"t":1},{"t":2}]},{"tags":[]}]})"
-                                     << Choices{{"$['data'][0]['tags']", "$.data[0].tags", 2},
-                                                {"$['data']", "$.data", 2}};
+                                     << Choices{{"$['data']", "$.data", 2},
+                                                {"$['data'][0]['tags']", "$.data[0].tags", 2}};
     QTest::newRow("mixed and empty arrays are not")
         << R"({"a":[{"x":1},2],"b":[],"c":[[{"x":1}]],"d":[null]})" << Choices{{"$['c'][0]", "$.c[0]", 1}};
     QTest::newRow("awkward key") << R"({"it's data":[{"a":1}]})"
