@@ -1,4 +1,5 @@
 #include "core/errors/ToolException.h"
+#include "core/json/JsonTools.h"
 #include "core/xlsx/XlsxWriter.h"
 
 namespace dexaro {
@@ -117,6 +118,11 @@ QByteArray XlsxWriter::sheet(const XlsxTable &table)
 
 QByteArray XlsxWriter::xlsx(const QString &json, const QString &rowsPath)
 {
+    return xlsx(*JsonTools::parse(json), rowsPath);
+}
+
+QByteArray XlsxWriter::xlsx(const JsonValue &document, const QString &rowsPath)
+{
     const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     const QByteArray contentTypes =
         declaration +
@@ -147,7 +153,7 @@ QByteArray XlsxWriter::xlsx(const QString &json, const QString &rowsPath)
         "Target=\"worksheets/sheet1.xml\"/></Relationships>";
     // The table is dropped before the archive is assembled, so the two
     // largest buffers (table and archive) never coexist.
-    QByteArray worksheet = sheet(table(json, rowsPath));
+    QByteArray worksheet = sheet(table(document, rowsPath));
     return zip({{QStringLiteral("[Content_Types].xml"), contentTypes},
                 {QStringLiteral("_rels/.rels"), rootRelationships},
                 {QStringLiteral("xl/workbook.xml"), workbook},

@@ -29,6 +29,7 @@ public:
     // The complete .xlsx file. Throws like table(), and on cells or archives
     // beyond Excel's limits.
     static QByteArray xlsx(const QString &json, const QString &rowsPath = {});
+    static QByteArray xlsx(const JsonValue &document, const QString &rowsPath);
 
     // Text cells starting with = + - @, a tab or a carriage return are read
     // as formulas by spreadsheets that open a CSV file; `neutralise` writes

@@ -32,9 +32,9 @@ QString usage()
                         "                                     List the differences, one per line.\n"
                         "  search QUERY [FILE]                Print the path of every key or value that\n"
                         "                                     contains QUERY (case-insensitive).\n"
-                        "  query [--paths] EXPR [FILE]        Print the values a JSONPath query selects as\n"
-                        "                                     one JSON array; --paths prints their\n"
-                        "                                     normalized paths instead."),
+                        "  query [--paths] EXPR [FILE]        Print the values a JSONPath query\n"
+                        "                                     selects as one JSON array; --paths\n"
+                        "                                     prints their normalized paths."),
          QStringLiteral("Options:\n  -h, --help  Show this help."),
          QStringLiteral("Run dexaro-cli json ACTION --help for the options of an action.")});
 }
