@@ -185,6 +185,7 @@ private:
             ++m_pos;
             selector.kind = Selector::Kind::wildcard;
         } else if (c == u'?') {
+            const Nesting nesting(*this, m_pos);
             ++m_pos;
             skipBlanks();
             selector.kind = Selector::Kind::filter;
@@ -420,6 +421,7 @@ private:
     std::unique_ptr<Expr> parseParenthesised()
     {
         const qsizetype open = m_pos;
+        const Nesting nesting(*this, open);
         ++m_pos;
         skipBlanks();
         std::unique_ptr<Expr> inner = parseOr();
@@ -571,6 +573,7 @@ private:
             expr->function = Function::value;
         else
             fail(QStringLiteral("Unknown function '%1'").arg(name), start);
+        const Nesting nesting(*this, start);
         ++m_pos; // (
         skipBlanks();
         if (peek() != u')') {
@@ -669,8 +672,31 @@ private:
                  expr.offset);
     }
 
+    // Counts the nesting of filters, parentheses and calls, so a query of
+    // thousands of "(" fails instead of exhausting the stack.
+    class Nesting
+    {
+    public:
+        Nesting(Parser &parser, qsizetype offset)
+            : m_parser(parser)
+        {
+            if (++m_parser.m_depth > maxDepth)
+                m_parser.fail(
+                    QStringLiteral("The query is nested too deeply (more than %1 levels)").arg(maxDepth),
+                    offset);
+        }
+        ~Nesting() { --m_parser.m_depth; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        Parser &m_parser;
+    };
+    static constexpr int maxDepth = 64;
+
     QStringView m_text;
     qsizetype m_pos = 0;
+    int m_depth = 0;
 };
 
 } // namespace

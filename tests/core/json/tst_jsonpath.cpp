@@ -511,6 +511,13 @@ void TestJsonPath::invalid_data()
                                              << "Expected digits after decimal point at column 13";
     QTest::newRow("number missing exponent") << "$[?@.a == 1e]"
                                              << "Expected digits in exponent at column 13";
+    QTest::newRow("nested too deeply")
+        << "$[?" + QString(65, QLatin1Char('(')) + "@" + QString(65, QLatin1Char(')')) + "]"
+        << "The query is nested too deeply (more than 64 levels) at column 67";
+    QTest::newRow("nested filters too deeply")
+        << "$" + QString(65, QLatin1Char('[')).replace(QLatin1String("["), QLatin1String("[?@")) +
+               QString(65, QLatin1Char(']'))
+        << "The query is nested too deeply (more than 64 levels) at column 195";
     QTest::newRow("number leading zero") << "$[?@.a == 007]"
                                          << "Numbers cannot have leading zeros at column 12";
 }
@@ -766,6 +773,10 @@ void TestJsonPath::duplicateKeysAndNumbers()
 
 void TestJsonPath::deepNestingAndLargeArrays()
 {
+    // 64 levels of parentheses are fine.
+    const QString nested = "$[?" + QString(63, QLatin1Char('(')) + "@" + QString(63, QLatin1Char(')')) + "]";
+    QCOMPARE(run("[1]", nested).paths, QStringList{"$[0]"});
+
     // The parser's deepest document, walked by a descendant segment.
     const QString deep = QString(512, QLatin1Char('[')) + QString(512, QLatin1Char(']'));
     const JsonValuePtr root = JsonTools::parse(deep);
