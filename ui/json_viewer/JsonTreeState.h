@@ -64,6 +64,8 @@ class TreeRowFilter
 public:
     virtual ~TreeRowFilter() = default;
     virtual bool shows(const TreeNode &node) const = 0;
+    // Nodes the filter picked themselves (not only shown on their way).
+    virtual bool picks(const TreeNode &node) const = 0;
 };
 
 // The matches of one search and where each sits, keyed by position text.
@@ -119,6 +121,7 @@ public:
     // Rebuilds the rows.
     void setRowFilter(const TreeRowFilter *filter);
     bool isFiltered() const { return m_filter != nullptr; }
+    bool isPicked(const TreeNode *node) const { return m_filter && node && m_filter->picks(*node); }
 
     TreeNode *selected() const { return m_selected; }
     bool selectedBySearch() const { return m_selectedBySearch; }

@@ -49,6 +49,7 @@ public:
     bool isSelected(const TreeNode *node) const { return m_selected.contains(node); }
 
     bool shows(const TreeNode &node) const override;
+    bool picks(const TreeNode &node) const override { return m_selected.contains(&node); }
 
 signals:
     void changed();
