@@ -76,6 +76,7 @@ JsonTree::JsonTree(JsonTreeState *state, QWidget *parent)
     clearQuery->setToolTip(QStringLiteral("Clear"));
     clearQuery->setVisible(false);
     connect(clearQuery, &QAction::triggered, m_query, &QLineEdit::clear);
+    m_query->installEventFilter(this);
     m_queryStatus = new QLabel(this);
     m_queryStatus->setObjectName(QStringLiteral("queryStatus"));
     m_queryStatus->hide();
@@ -116,13 +117,7 @@ JsonTree::JsonTree(JsonTreeState *state, QWidget *parent)
 
     m_queryTimer.setSingleShot(true);
     m_queryTimer.setInterval(searchDelayMs);
-    connect(&m_queryTimer, &QTimer::timeout, this, [this] {
-        // Trailing blanks are a typing habit, not part of the query.
-        QString text = m_query->text();
-        while (!text.isEmpty() && text.back().isSpace())
-            text.chop(1);
-        m_treeQuery->run(text);
-    });
+    connect(&m_queryTimer, &QTimer::timeout, this, &JsonTree::runQuery);
     connect(m_query, &QLineEdit::textChanged, this, [this, clearQuery] {
         clearQuery->setVisible(!m_query->text().isEmpty());
         queryFieldChanged();
@@ -204,6 +199,15 @@ void JsonTree::queryFieldChanged()
         m_queryTimer.start();
 }
 
+void JsonTree::runQuery()
+{
+    // Trailing blanks are a typing habit, not part of the query.
+    QString text = m_query->text();
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    m_treeQuery->run(text);
+}
+
 void JsonTree::refreshQueryBar()
 {
     const QString status = m_treeQuery->statusText();
@@ -217,6 +221,15 @@ void JsonTree::refreshQueryBar()
 
 bool JsonTree::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_query && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Enter runs the query at once instead of after the typing delay.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_queryTimer.isActive()) {
+            m_queryTimer.stop();
+            runQuery();
+            return true;
+        }
+    }
     if (watched == m_search && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -66,6 +66,7 @@ private:
     void placeButtons();
     void refreshSpinner();
     void queryFieldChanged();
+    void runQuery();
     void refreshQueryBar();
 
     JsonTreeState *m_state;

@@ -37,6 +37,7 @@ private slots:
     void counts_data();
     void counts();
     void manyMatchesAreCapped();
+    void enterRunsAtOnce();
 };
 
 void TestJsonViewerQuery::showsOnlyMatchesAndAncestors()
@@ -141,6 +142,16 @@ void TestJsonViewerQuery::manyMatchesAreCapped()
     tree.queryField()->setText(QStringLiteral("$[*].n"));
     QTRY_COMPARE(tree.queryStatus()->text(), QStringLiteral("10,050 matches (the first 10,000 are shown)"));
     QCOMPARE(tree.state()->rows().size(), size_t(1 + 10000 * 2));
+}
+
+void TestJsonViewerQuery::enterRunsAtOnce()
+{
+    JsonTree tree(JsonTools::parse(store));
+    tree.show();
+    QTest::keyClicks(tree.queryField(), QStringLiteral("$..price"));
+    QTest::keyClick(tree.queryField(), Qt::Key_Return);
+    QCOMPARE(tree.queryStatus()->text(), QStringLiteral("Querying…"));
+    QTRY_COMPARE(tree.queryStatus()->text(), QStringLiteral("4 matches"));
 }
 
 QTEST_MAIN(TestJsonViewerQuery)
