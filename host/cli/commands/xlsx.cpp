@@ -1,7 +1,9 @@
-// dexaro-cli xlsx [FILE] -o OUT.xlsx: a JSON object or array of objects as a workbook.
+// dexaro-cli xlsx [--path JSONPATH] [FILE] -o OUT.xlsx: a JSON object or array of objects as a workbook.
 #include "host/cli/CliCommand.h"
 
 #include "core/errors/ToolException.h"
+#include "core/json/JsonTools.h"
+#include "core/xlsx/XlsxRows.h"
 #include "core/xlsx/XlsxWriter.h"
 
 #include <QCommandLineParser>
@@ -16,6 +18,13 @@ int run(CliContext &context)
                                     QStringLiteral("The .xlsx file to write (- for standard output)."),
                                     QStringLiteral("OUT.xlsx"));
     parser.addOption(output);
+    const QCommandLineOption path(
+        QStringLiteral("path"),
+        QStringLiteral("JSONPath of the rows: the items of the one array it selects, or "
+                       "each node it selects. $ is the whole document. By default an "
+                       "object's only array of objects, else the document."),
+        QStringLiteral("JSONPATH"));
+    parser.addOption(path);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("JSON input; standard input when absent."),
                                  QStringLiteral("[FILE]"));
@@ -28,7 +37,10 @@ int run(CliContext &context)
     if (parser.positionalArguments().size() > 1)
         throw UsageError(QStringLiteral("Give at most one input file."));
 
-    const QByteArray workbook = XlsxWriter::xlsx(CliContext::readText(parser.positionalArguments().value(0)));
+    const JsonValuePtr document =
+        JsonTools::parse(CliContext::readText(parser.positionalArguments().value(0)));
+    const QString rows = parser.isSet(path) ? parser.value(path) : XlsxRows::automaticPath(*document);
+    const QByteArray workbook = XlsxWriter::xlsx(*document, rows);
     CliContext::writeResult(parser.value(output), workbook);
     return 0;
 }
