@@ -1,0 +1,188 @@
+#include "core/text_diff/LineKeys.h"
+
+#include <QChar>
+
+#include <cstring>
+
+namespace dexaro {
+namespace {
+
+constexpr quint64 mixA = 0x9E3779B97F4A7C15ull;
+constexpr quint64 mixB = 0xff51afd7ed558ccdull;
+
+quint64 finish(quint64 h)
+{
+    h ^= h >> 33;
+    h *= mixB;
+    h ^= h >> 29;
+    return h;
+}
+
+// Plain lines: eight bytes at a time.
+quint64 hashPlain(QStringView text, LineBreak lineBreak)
+{
+    const char16_t *p = text.utf16();
+    qsizetype n = text.size();
+    quint64 h = mixA ^ (quint64(n) << 2 | quint64(lineBreak));
+    for (; n >= 4; n -= 4, p += 4) {
+        quint64 block;
+        std::memcpy(&block, p, sizeof block);
+        h = (h ^ block) * mixB;
+        h ^= h >> 31;
+    }
+    for (; n > 0; --n, ++p)
+        h = (h ^ *p) * mixA;
+    return finish(h);
+}
+
+// The code points a line is compared by under the options: white space
+// dropped, letters case-folded.
+class Normalized
+{
+public:
+    Normalized(QStringView text, const TextDiffOptions &options)
+        : m_p(text.utf16())
+        , m_end(text.utf16() + text.size())
+        , m_options(options)
+    {}
+
+    // The next code point, or -1 at the end.
+    qint32 next()
+    {
+        while (m_p < m_end) {
+            char32_t c = *m_p++;
+            if (QChar::isHighSurrogate(c) && m_p < m_end && QChar::isLowSurrogate(*m_p))
+                c = QChar::surrogateToUcs4(char16_t(c), *m_p++);
+            if (m_options.ignoreWhitespace && QChar::isSpace(c))
+                continue;
+            return qint32(m_options.ignoreCase ? QChar::toCaseFolded(c) : c);
+        }
+        return -1;
+    }
+
+private:
+    const char16_t *m_p;
+    const char16_t *m_end;
+    const TextDiffOptions &m_options;
+};
+
+LineBreak breakKey(LineBreak lineBreak, const TextDiffOptions &options)
+{
+    return options.ignoreLineEndings ? LineBreak::none : lineBreak;
+}
+
+quint64 hashNormalized(QStringView text, LineBreak lineBreak, const TextDiffOptions &options)
+{
+    quint64 h = mixA ^ quint64(breakKey(lineBreak, options));
+    Normalized units(text, options);
+    for (qint32 c = units.next(); c >= 0; c = units.next())
+        h = (h ^ quint64(c)) * mixB, h ^= h >> 29;
+    return finish(h);
+}
+
+bool sameNormalized(QStringView a, QStringView b, const TextDiffOptions &options)
+{
+    Normalized x(a, options);
+    Normalized y(b, options);
+    for (;;) {
+        const qint32 c = x.next();
+        if (c != y.next())
+            return false;
+        if (c < 0)
+            return true;
+    }
+}
+
+// Open addressing from a line's hash to its number; a hit is confirmed by
+// comparing with the first line that got the number.
+class Interner
+{
+public:
+    Interner(const TextLines *texts[2], qsizetype lines, const TextDiffOptions &options)
+        : m_options(options)
+    {
+        for (int side = 0; side < 2; ++side)
+            m_texts[side] = texts[side];
+        std::size_t capacity = 16;
+        while (capacity < std::size_t(lines) * 2)
+            capacity *= 2;
+        m_slots.assign(capacity, Slot{});
+        m_mask = capacity - 1;
+    }
+
+    int key(int side, qsizetype line)
+    {
+        const TextLines &lines = *m_texts[side];
+        const QStringView content = lines.content(line);
+        const LineBreak lineBreak = lines.lineBreak(line);
+        const quint64 hash = normalizes() ? hashNormalized(content, lineBreak, m_options)
+                                          : hashPlain(content, breakKey(lineBreak, m_options));
+        for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            Slot &slot = m_slots[i];
+            if (slot.key < 0) {
+                slot = {hash, int(m_first.size())};
+                m_first.push_back({side, line});
+                return slot.key;
+            }
+            if (slot.hash == hash && same(m_first[std::size_t(slot.key)], content, lineBreak))
+                return slot.key;
+        }
+    }
+
+    std::size_t keyCount() const { return m_first.size(); }
+
+private:
+    bool normalizes() const { return m_options.ignoreWhitespace || m_options.ignoreCase; }
+
+    struct Slot
+    {
+        quint64 hash = 0;
+        int key = -1;
+    };
+    struct LineRef
+    {
+        int side;
+        qsizetype line;
+    };
+
+    bool same(const LineRef &first, QStringView content, LineBreak lineBreak) const
+    {
+        const TextLines &lines = *m_texts[first.side];
+        if (breakKey(lines.lineBreak(first.line), m_options) != breakKey(lineBreak, m_options))
+            return false;
+        const QStringView other = lines.content(first.line);
+        if (!normalizes())
+            return other == content;
+        return sameNormalized(other, content, m_options);
+    }
+
+    const TextLines *m_texts[2];
+    const TextDiffOptions &m_options;
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
+    std::vector<LineRef> m_first;
+};
+
+} // namespace
+
+LineKeys LineKeys::of(const TextLines &left, const TextLines &right, const TextDiffOptions &options)
+{
+    const TextLines *texts[2] = {&left, &right};
+    Interner interner(texts, left.count() + right.count(), options);
+    LineKeys keys;
+    keys.left.resize(std::size_t(left.count()));
+    keys.right.resize(std::size_t(right.count()));
+    for (qsizetype i = 0; i < left.count(); ++i)
+        keys.left[std::size_t(i)] = interner.key(0, i);
+    for (qsizetype i = 0; i < right.count(); ++i)
+        keys.right[std::size_t(i)] = interner.key(1, i);
+    keys.leftCounts.assign(interner.keyCount(), 0);
+    keys.rightCounts.assign(interner.keyCount(), 0);
+    for (int key : keys.left)
+        ++keys.leftCounts[std::size_t(key)];
+    for (int key : keys.right)
+        ++keys.rightCounts[std::size_t(key)];
+    return keys;
+}
+
+} // namespace dexaro
