@@ -94,20 +94,19 @@ bool sameNormalized(QStringView a, QStringView b, const TextDiffOptions &options
 }
 
 // Open addressing from a line's hash to its number; a hit is confirmed by
-// comparing with the first line that got the number.
+// comparing with the first line that got the number. Slots are eight bytes
+// and the table grows with the number of distinct lines, since filling
+// fresh memory is much of what a large comparison costs.
 class Interner
 {
 public:
-    Interner(const TextLines *texts[2], qsizetype lines, const TextDiffOptions &options)
+    Interner(const TextLines *texts[2], const TextDiffOptions &options)
         : m_options(options)
     {
         for (int side = 0; side < 2; ++side)
             m_texts[side] = texts[side];
-        std::size_t capacity = 16;
-        while (capacity < std::size_t(lines) * 2)
-            capacity *= 2;
-        m_slots.assign(capacity, Slot{});
-        m_mask = capacity - 1;
+        m_slots.assign(1024, Slot{});
+        m_mask = m_slots.size() - 1;
     }
 
     int key(int side, qsizetype line)
@@ -117,14 +116,17 @@ public:
         const LineBreak lineBreak = lines.lineBreak(line);
         const quint64 hash = normalizes() ? hashNormalized(content, lineBreak, m_options)
                                           : hashPlain(content, breakKey(lineBreak, m_options));
+        const quint32 check = quint32(hash >> 32);
         for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
             Slot &slot = m_slots[i];
             if (slot.key < 0) {
-                slot = {hash, int(m_first.size())};
-                m_first.push_back({side, line});
-                return slot.key;
+                slot = {check, int(m_first.size())};
+                m_first.push_back({hash, line, side});
+                if (m_first.size() * 2 > m_slots.size())
+                    grow();
+                return int(m_first.size()) - 1;
             }
-            if (slot.hash == hash && same(m_first[std::size_t(slot.key)], content, lineBreak))
+            if (slot.check == check && same(m_first[std::size_t(slot.key)], content, lineBreak))
                 return slot.key;
         }
     }
@@ -136,14 +138,28 @@ private:
 
     struct Slot
     {
-        quint64 hash = 0;
-        int key = -1;
+        quint32 check = 0; // the hash's high half
+        qint32 key = -1;
     };
     struct LineRef
     {
-        int side;
+        quint64 hash;
         qsizetype line;
+        int side;
     };
+
+    void grow()
+    {
+        m_slots.assign(m_slots.size() * 2, Slot{});
+        m_mask = m_slots.size() - 1;
+        for (std::size_t key = 0; key < m_first.size(); ++key) {
+            const quint64 hash = m_first[key].hash;
+            std::size_t i = hash & m_mask;
+            while (m_slots[i].key >= 0)
+                i = (i + 1) & m_mask;
+            m_slots[i] = {quint32(hash >> 32), qint32(key)};
+        }
+    }
 
     bool same(const LineRef &first, QStringView content, LineBreak lineBreak) const
     {
@@ -168,7 +184,7 @@ private:
 LineKeys LineKeys::of(const TextLines &left, const TextLines &right, const TextDiffOptions &options)
 {
     const TextLines *texts[2] = {&left, &right};
-    Interner interner(texts, left.count() + right.count(), options);
+    Interner interner(texts, options);
     LineKeys keys;
     keys.left.resize(std::size_t(left.count()));
     keys.right.resize(std::size_t(right.count()));
