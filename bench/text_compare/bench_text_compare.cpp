@@ -84,10 +84,10 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QString &
     return path;
 }
 
-double childCpuMs()
+double cpuMs(int who)
 {
     rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
+    getrusage(who, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
@@ -105,13 +105,13 @@ Timing gnuDiff(const QString &left, const QString &right)
     for (int run = 0; run < 3; ++run) {
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
-        const double cpuBefore = childCpuMs();
+        const double cpuBefore = cpuMs(RUSAGE_CHILDREN);
         QElapsedTimer clock;
         clock.start();
         process.start(diff, {left, right});
         process.waitForFinished(-1);
         best.wallMs = std::min(best.wallMs, clock.nsecsElapsed() / 1e6);
-        best.cpuMs = std::min(best.cpuMs, childCpuMs() - cpuBefore);
+        best.cpuMs = std::min(best.cpuMs, cpuMs(RUSAGE_CHILDREN) - cpuBefore);
     }
     return best;
 }
@@ -165,6 +165,8 @@ CodeField *editorOf(InputPane *pane)
 struct PageTiming
 {
     double totalMs = 0;
+    double cpuMs = 0;          // every thread of this process, the editors' own work included
+    double diffAndPaintMs = 0; // from the start of the comparison on the worker to the painted screen
     double holdMs = 0;
     QString summary;
 };
@@ -174,7 +176,8 @@ PageTiming throughThePage(const Pair &texts)
     TextCompareView page;
     page.resize(1280, 800);
     page.show();
-    QTest::qWaitForWindowExposed(&page);
+    if (!QTest::qWaitForWindowExposed(&page))
+        qWarning("the page was not shown");
     const QList<InputPane *> panes = page.findChildren<InputPane *>();
     double hold = 0;
 
@@ -192,12 +195,16 @@ PageTiming throughThePage(const Pair &texts)
     CodeField *rightEditor = editorOf(panes[1]);
     rightEditor->setFocus();
     QElapsedTimer clock;
+    const double cpuBefore = cpuMs(RUSAGE_SELF);
     clock.start();
     QTest::keyClick(rightEditor, Qt::Key_V, Qt::ControlModifier);
     PageTiming timing;
+    qint64 computeStarted = -1;
     runUntil(
         [&] {
             const auto &result = page.live()->result();
+            if (computeStarted < 0 && result.busy && !page.live()->hasPendingTimer())
+                computeStarted = clock.nsecsElapsed();
             if (!watch.armed && !result.busy && result.value) {
                 watch.armed = true;
                 page.diffView()->viewport()->update();
@@ -206,6 +213,8 @@ PageTiming throughThePage(const Pair &texts)
         },
         &timing.holdMs);
     timing.totalMs = clock.nsecsElapsed() / 1e6;
+    timing.diffAndPaintMs = (clock.nsecsElapsed() - computeStarted) / 1e6;
+    timing.cpuMs = cpuMs(RUSAGE_SELF) - cpuBefore;
     timing.summary = page.summary()->text();
     QApplication::clipboard()->clear();
     return timing;
@@ -224,6 +233,17 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
+    if (argc > 1 && qstrcmp(argv[1], "compute") == 0) {
+        // For a profiler: the comparison alone, ten times.
+        const Pair texts = makeTexts(false);
+        for (int run = 0; run < 10; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            const TextComparisonPtr comparison = TextComparison::of(texts.left, texts.right, {});
+            std::printf("comparison: %.1f ms\n", clock.nsecsElapsed() / 1e6);
+        }
+        return 0;
+    }
     std::printf("load average at start: %.1f\n", loadAverage());
 
     for (const bool nothingInCommon : {false, true}) {
@@ -237,21 +257,26 @@ int main(int argc, char **argv)
         std::printf("  GNU diff (best of 3): %.1f ms wall, %.1f ms CPU\n", gnu.wallMs, gnu.cpuMs);
 
         double bestCompute = 1e9;
+        double bestComputeCpu = 1e9;
         for (int run = 0; run < 3; ++run) {
             QElapsedTimer clock;
+            const double cpuBefore = cpuMs(RUSAGE_SELF);
             clock.start();
             const TextComparisonPtr comparison = TextComparison::of(texts.left, texts.right, {});
             bestCompute = std::min(bestCompute, clock.nsecsElapsed() / 1e6);
+            bestComputeCpu = std::min(bestComputeCpu, cpuMs(RUSAGE_SELF) - cpuBefore);
         }
-        std::printf("  comparison alone (best of 3): %.1f ms\n", bestCompute);
+        std::printf("  comparison alone (best of 3): %.1f ms wall, %.1f ms CPU\n", bestCompute,
+                    bestComputeCpu);
 
         for (int run = 0; run < 3; ++run) {
             const PageTiming page = throughThePage(texts);
             const double work = page.totalMs - LiveComputeBase::delayMs;
             std::printf("  page, paste to first screen: %.1f ms (%.1f ms without the %d ms typing pause) = "
-                        "%.2fx GNU diff's wall time; longest hold %.1f ms; %s\n",
-                        page.totalMs, work, LiveComputeBase::delayMs, work / gnu.wallMs, page.holdMs,
-                        qPrintable(page.summary));
+                        "%.2fx GNU diff's wall time; CPU %.1f ms = %.2fx GNU diff's; diff + first screen "
+                        "%.1f ms wall = %.2fx; longest hold %.1f ms; %s\n",
+                        page.totalMs, work, LiveComputeBase::delayMs, work / gnu.wallMs, page.cpuMs,
+                        page.cpuMs / gnu.cpuMs, page.holdMs, qPrintable(page.summary));
         }
     }
     std::printf("\nload average at end: %.1f\n", loadAverage());

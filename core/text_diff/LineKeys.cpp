@@ -109,13 +109,14 @@ public:
         m_mask = m_slots.size() - 1;
     }
 
-    int key(int side, qsizetype line)
+    // A slot is a cache miss; asking for it a few lines ahead hides that.
+    void prefetch(quint64 hash) const { __builtin_prefetch(&m_slots[hash & m_mask]); }
+
+    int key(int side, qsizetype line, quint64 hash)
     {
         const TextLines &lines = *m_texts[side];
         const QStringView content = lines.content(line);
         const LineBreak lineBreak = lines.lineBreak(line);
-        const quint64 hash = normalizes() ? hashNormalized(content, lineBreak, m_options)
-                                          : hashPlain(content, breakKey(lineBreak, m_options));
         const quint32 check = quint32(hash >> 32);
         for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
             Slot &slot = m_slots[i];
@@ -181,17 +182,38 @@ private:
 
 } // namespace
 
-LineKeys LineKeys::of(const TextLines &left, const TextLines &right, const TextDiffOptions &options)
+std::vector<quint64> LineKeys::hashes(const TextLines &lines, const TextDiffOptions &options)
+{
+    std::vector<quint64> hashes(std::size_t(lines.count()));
+    const bool normalizes = options.ignoreWhitespace || options.ignoreCase;
+    for (qsizetype i = 0; i < lines.count(); ++i) {
+        const QStringView content = lines.content(i);
+        const LineBreak lineBreak = lines.lineBreak(i);
+        hashes[std::size_t(i)] = normalizes ? hashNormalized(content, lineBreak, options)
+                                            : hashPlain(content, breakKey(lineBreak, options));
+    }
+    return hashes;
+}
+
+LineKeys LineKeys::of(const TextLines &left, const std::vector<quint64> &leftHashes, const TextLines &right,
+                      const std::vector<quint64> &rightHashes, const TextDiffOptions &options)
 {
     const TextLines *texts[2] = {&left, &right};
+    const std::vector<quint64> *hashes[2] = {&leftHashes, &rightHashes};
     Interner interner(texts, options);
     LineKeys keys;
-    keys.left.resize(std::size_t(left.count()));
-    keys.right.resize(std::size_t(right.count()));
-    for (qsizetype i = 0; i < left.count(); ++i)
-        keys.left[std::size_t(i)] = interner.key(0, i);
-    for (qsizetype i = 0; i < right.count(); ++i)
-        keys.right[std::size_t(i)] = interner.key(1, i);
+    std::vector<int> *sides[2] = {&keys.left, &keys.right};
+    constexpr std::size_t ahead = 8;
+    for (int side = 0; side < 2; ++side) {
+        const std::vector<quint64> &sideHashes = *hashes[side];
+        std::vector<int> &sideKeys = *sides[side];
+        sideKeys.resize(sideHashes.size());
+        for (std::size_t i = 0; i < sideHashes.size(); ++i) {
+            if (i + ahead < sideHashes.size())
+                interner.prefetch(sideHashes[i + ahead]);
+            sideKeys[i] = interner.key(side, qsizetype(i), sideHashes[i]);
+        }
+    }
     keys.leftCounts.assign(interner.keyCount(), 0);
     keys.rightCounts.assign(interner.keyCount(), 0);
     for (int key : keys.left)
@@ -199,6 +221,11 @@ LineKeys LineKeys::of(const TextLines &left, const TextLines &right, const TextD
     for (int key : keys.right)
         ++keys.rightCounts[std::size_t(key)];
     return keys;
+}
+
+LineKeys LineKeys::of(const TextLines &left, const TextLines &right, const TextDiffOptions &options)
+{
+    return of(left, hashes(left, options), right, hashes(right, options), options);
 }
 
 } // namespace dexaro

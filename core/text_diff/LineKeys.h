@@ -18,6 +18,10 @@ struct LineKeys
     std::vector<int> rightCounts; // per number, occurrences in the right text
 
     static LineKeys of(const TextLines &left, const TextLines &right, const TextDiffOptions &options);
+    // The same from the lines' hashes, which can be taken on two threads.
+    static std::vector<quint64> hashes(const TextLines &lines, const TextDiffOptions &options);
+    static LineKeys of(const TextLines &left, const std::vector<quint64> &leftHashes, const TextLines &right,
+                       const std::vector<quint64> &rightHashes, const TextDiffOptions &options);
 };
 
 } // namespace dexaro

@@ -6,7 +6,9 @@
 #include <QChar>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace dexaro {
@@ -138,10 +140,45 @@ QList<TextRange> rangesOf(QStringView text, const Units &units, const bool *chan
 
 TextDiffResult TextDiff::compare(const QString &left, const QString &right, const TextDiffOptions &options)
 {
-    TextDiffResult result{TextLines(left), TextLines(right), options, {}};
+    TextDiffResult result;
+    result.options = options;
+    // Each side is cut into lines and hashed on a thread of its own when
+    // there is enough of it to pay for the thread.
+    std::vector<quint64> leftHashes;
+    std::vector<quint64> rightHashes;
+    const auto prepareRight = [&] {
+        result.right = TextLines(right);
+        rightHashes = LineKeys::hashes(result.right, options);
+    };
+    std::exception_ptr failure;
+    std::thread helper;
+    if (left.size() + right.size() >= parallelThreshold)
+        helper = std::thread([&] {
+            try {
+                prepareRight();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+    else
+        prepareRight();
+    std::exception_ptr ownFailure;
+    try {
+        result.left = TextLines(left);
+        leftHashes = LineKeys::hashes(result.left, options);
+    } catch (...) {
+        ownFailure = std::current_exception(); // the helper must be joined first
+    }
+    if (helper.joinable())
+        helper.join();
+    if (ownFailure)
+        std::rethrow_exception(ownFailure);
+    if (failure)
+        std::rethrow_exception(failure);
+
     const qsizetype n = result.left.count();
     const qsizetype m = result.right.count();
-    const LineKeys keys = LineKeys::of(result.left, result.right, options);
+    const LineKeys keys = LineKeys::of(result.left, leftHashes, result.right, rightHashes, options);
 
     std::unique_ptr<bool[]> removed(new bool[std::size_t(n) + 1]);
     std::unique_ptr<bool[]> added(new bool[std::size_t(m) + 1]);

@@ -69,6 +69,8 @@ public:
     // Larger line pairs are not compared character by character.
     static constexpr qsizetype inlineLimit = 100000;
     static constexpr qsizetype mergeGap = 2;
+    // Texts this large are prepared on two threads.
+    static constexpr qsizetype parallelThreshold = 1 << 20;
 };
 
 } // namespace dexaro

@@ -25,13 +25,35 @@ public:
     qsizetype start(qsizetype line) const { return m_starts[std::size_t(line)]; }
     // Offset past the line's break.
     qsizetype end(qsizetype line) const { return m_starts[std::size_t(line) + 1]; }
-    LineBreak lineBreak(qsizetype line) const;
+    LineBreak lineBreak(qsizetype line) const
+    {
+        const qsizetype from = start(line);
+        const qsizetype last = end(line) - 1;
+        if (last < from || data()[last] != u'\n')
+            return LineBreak::none;
+        return last > from && data()[last - 1] == u'\r' ? LineBreak::crlf : LineBreak::lf;
+    }
     // The line without its break.
-    QStringView content(qsizetype line) const;
+    QStringView content(qsizetype line) const
+    {
+        const qsizetype from = start(line);
+        qsizetype to = end(line);
+        if (to > from && data()[to - 1] == u'\n') {
+            --to;
+            if (to > from && data()[to - 1] == u'\r')
+                --to;
+        }
+        return QStringView(data() + from, to - from);
+    }
     // The line with its break, as written.
-    QStringView whole(qsizetype line) const;
+    QStringView whole(qsizetype line) const
+    {
+        return QStringView(data() + start(line), end(line) - start(line));
+    }
 
 private:
+    const char16_t *data() const { return reinterpret_cast<const char16_t *>(m_text.constData()); }
+
     QString m_text;
     std::vector<qsizetype> m_starts{0}; // one per line, then the text's length
 };
