@@ -276,7 +276,8 @@ int main(int argc, char **argv)
                         "%.2fx GNU diff's wall time; CPU %.1f ms = %.2fx GNU diff's; diff + first screen "
                         "%.1f ms wall = %.2fx; longest hold %.1f ms; %s\n",
                         page.totalMs, work, LiveComputeBase::delayMs, work / gnu.wallMs, page.cpuMs,
-                        page.cpuMs / gnu.cpuMs, page.holdMs, qPrintable(page.summary));
+                        page.cpuMs / gnu.cpuMs, page.diffAndPaintMs, page.diffAndPaintMs / gnu.wallMs,
+                        page.holdMs, qPrintable(page.summary));
         }
     }
     std::printf("\nload average at end: %.1f\n", loadAverage());
