@@ -19,6 +19,8 @@ namespace {
 constexpr int numberGap = 6;
 constexpr int textGap = 4;
 constexpr int currentBarWidth = 3;
+constexpr int currentBarInset = 3;
+constexpr int topPadding = 4;
 // Lines longer than this are laid out only around the visible part.
 constexpr qsizetype windowThreshold = 4096;
 constexpr qsizetype windowMargin = 512;
@@ -131,7 +133,7 @@ int DiffView::numberWidth() const
 
 void DiffView::relayout()
 {
-    const int visible = std::max(1, viewport()->height() / rowHeight());
+    const int visible = std::max(1, (viewport()->height() - topPadding) / rowHeight());
     const qsizetype rows = rowCount();
     verticalScrollBar()->setRange(0,
                                   int(std::min<qsizetype>(std::max<qsizetype>(0, rows - visible), INT_MAX)));
@@ -143,7 +145,7 @@ void DiffView::relayout()
     const int numbers = m_layout == DiffLayout::sideBySide ? numberWidth() : 2 * numberWidth();
     const int marker = int(std::ceil(charWidth() * 1.5));
     const int textArea = viewport()->width() / columns - numbers - marker - textGap;
-    const double full = double(widest) * charWidth() * 1.15 + 24;
+    const double full = double(widest) * charWidth() * 1.05 + 16;
     verticalScrollBar()->setValue(verticalScrollBar()->value());
     horizontalScrollBar()->setRange(0, int(std::clamp<double>(full - textArea, 0, INT_MAX / 2)));
     horizontalScrollBar()->setPageStep(std::max(1, textArea));
@@ -202,7 +204,7 @@ void DiffView::paintEvent(QPaintEvent *)
         const qsizetype first = firstVisibleRow();
         const int half = box.width() / 2;
         for (qsizetype r = first; r < rows; ++r) {
-            const int y = int(r - first) * height;
+            const int y = topPadding + int(r - first) * height;
             if (y > box.height())
                 break;
             const DiffRow row = m_comparison->rows.row(m_layout, r);
@@ -212,8 +214,13 @@ void DiffView::paintEvent(QPaintEvent *)
             } else {
                 paintCell(painter, QRect(0, y, box.width(), height), row, row.kind == RowKind::added, true);
             }
-            if (row.block >= 0 && row.block == m_current)
-                painter.fillRect(QRect(0, y, currentBarWidth, height), palette.accent);
+            // The current change: a bar at the start of each side, inside the focus frame.
+            if (row.block >= 0 && row.block == m_current) {
+                painter.fillRect(QRect(currentBarInset, y, currentBarWidth, height), palette.accent);
+                if (m_layout == DiffLayout::sideBySide)
+                    painter.fillRect(QRect(half + 1 + currentBarInset, y, currentBarWidth, height),
+                                     palette.accent);
+            }
         }
         if (m_layout == DiffLayout::sideBySide) {
             painter.setPen(palette.border);
