@@ -220,8 +220,7 @@ InlineChanges TextDiff::inlineChanges(QStringView left, QStringView right, const
     const qsizetype m = qsizetype(b.values.size());
     std::unique_ptr<bool[]> removed(new bool[std::size_t(n) + 1]);
     std::unique_ptr<bool[]> added(new bool[std::size_t(m) + 1]);
-    MyersDiff::run(a.values.data(), n, b.values.data(), m, removed.get(), added.get(),
-                   MyersDiff::defaultCostLimit(n + m));
+    MyersDiff::run(a.values.data(), n, b.values.data(), m, removed.get(), added.get(), inlineCostLimit);
     changes.left = rangesOf(left, a, removed.get(), options);
     changes.right = rangesOf(right, b, added.get(), options);
     return changes;

@@ -66,8 +66,11 @@ public:
     static InlineChanges inlineChanges(QStringView left, QStringView right,
                                        const TextDiffOptions &options = {});
 
-    // Larger line pairs are not compared character by character.
-    static constexpr qsizetype inlineLimit = 100000;
+    // Longer lines are marked whole instead of character by character, and
+    // the character search stops early, so marking a screen of long lines
+    // stays quick enough to do while painting it.
+    static constexpr qsizetype inlineLimit = 20000;
+    static constexpr qsizetype inlineCostLimit = 128;
     static constexpr qsizetype mergeGap = 2;
     // Texts this large are prepared on two threads.
     static constexpr qsizetype parallelThreshold = 1 << 20;
