@@ -219,7 +219,14 @@ void TestTextCompareView::navigationWithF7()
     QCOMPARE(diff->currentBlock(), 1);
 
     // From an editor of the page too, and through the buttons.
-    QTest::keyClick(diff, Qt::Key_Tab, Qt::ShiftModifier);
+    CodeField *editor = view.findChildren<InputPane *>().first()->findChild<CodeField *>();
+    QVERIFY(editor);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_F7, Qt::ShiftModifier);
+    QCOMPARE(diff->currentBlock(), 0);
+    QTest::keyClick(editor, Qt::Key_F7);
+    QCOMPARE(diff->currentBlock(), 1);
+    QCOMPARE(view.left()->text(), numbered(200)); // the key typed nothing
     view.previousButton()->click();
     QCOMPARE(diff->currentBlock(), 0);
     view.nextButton()->click();
