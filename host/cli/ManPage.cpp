@@ -34,13 +34,6 @@ QString withoutFinalStop(QString text)
     return text;
 }
 
-// The help text after its usage line, which the section heading repeats.
-QString helpBody(const QString &help)
-{
-    QString body = help.section(u'\n', 1).trimmed();
-    return body;
-}
-
 } // namespace
 
 QString manPage(const QList<CommandInfo> &catalog)
@@ -71,7 +64,7 @@ QString manPage(const QList<CommandInfo> &catalog)
     page += QStringLiteral(".SH \"TOOLS IN DETAIL\"\n");
     for (const CommandInfo &command : catalog) {
         page += QStringLiteral(".SS %1\n").arg(roff(command.name));
-        page += QStringLiteral(".nf\n%1\n.fi\n").arg(roff(helpBody(command.help)));
+        page += QStringLiteral(".nf\n%1\n.fi\n").arg(roff(command.help.trimmed()));
         if (!command.examples.isEmpty()) {
             page += QStringLiteral(".PP\nExamples:\n.RS\n.nf\n");
             for (const QString &example : command.examples)
