@@ -135,7 +135,7 @@ void TestEncodingViews::urlFollowsItsOptions()
 void TestEncodingViews::hashShowsDigestsAndEmptyRows()
 {
     HashView view;
-    QCOMPARE(view.rows().size(), 4);
+    QCOMPARE(view.rows().size(), 8);
     for (ValueRow *row : view.rows())
         QCOMPARE(row->value(), QString());
     view.inputPane()->sampleButton()->click();
@@ -152,8 +152,9 @@ void TestEncodingViews::hashesLargeTextOffTheUiThread()
     const QString large(300000, u'a');
     view.input()->setText(large);
     // The worker's result arrives later; the expected digest is of the UTF-8 text.
-    const QString expected = HashTools::digests(large)[3].hex;
-    QTRY_COMPARE(view.rows()[3]->value(), expected);
+    const QString expected = HashTools::digests(large)[4].hex;
+    QCOMPARE(view.rows()[4]->objectName(), u"SHA-512"_qs);
+    QTRY_COMPARE(view.rows()[4]->value(), expected);
 }
 
 void TestEncodingViews::jwtShowsSampleToken()

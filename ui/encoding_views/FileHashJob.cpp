@@ -1,0 +1,101 @@
+#include "ui/encoding_views/FileHashJob.h"
+
+#include "core/errors/ToolException.h"
+#include "core/hash_tools/FileHasher.h"
+
+#include <QFileInfo>
+#include <QPromise>
+#include <QtConcurrent>
+
+namespace dexaro {
+namespace {
+
+// Runs on a worker with copies of everything it needs.
+void hashOnWorker(QPromise<FileHashJob::Outcome> &promise, const QString &path,
+                  const QList<HashAlgorithm> &algorithms, const std::optional<QByteArray> &hmacKey)
+{
+    promise.setProgressRange(0, 1000);
+    FileHashJob::Outcome outcome;
+    try {
+        outcome.digests = FileHasher::hashFile(path, algorithms, hmacKey, {[&](qint64 done, qint64 total) {
+                                                   if (promise.isCanceled())
+                                                       return false;
+                                                   outcome.size = done;
+                                                   if (total > 0)
+                                                       promise.setProgressValue(int(done * 1000 / total));
+                                                   return true;
+                                               }});
+    } catch (const ToolException &error) {
+        outcome.error = error.message();
+    }
+    promise.addResult(outcome);
+}
+
+} // namespace
+
+FileHashJob::FileHashJob(QObject *parent)
+    : QObject(parent)
+{}
+
+FileHashJob::~FileHashJob()
+{
+    // The worker holds copies only; asking it to stop is enough.
+    if (m_watcher)
+        m_watcher->future().cancel();
+}
+
+void FileHashJob::start(const QString &path, const QList<HashAlgorithm> &algorithms,
+                        const std::optional<QByteArray> &hmacKey)
+{
+    if (m_watcher) {
+        m_watcher->future().cancel();
+        stopWatching();
+    }
+    m_progress = 0;
+    auto *watcher = new QFutureWatcher<Outcome>(this);
+    m_watcher = watcher;
+    connect(watcher, &QFutureWatcher<Outcome>::progressValueChanged, this, [this, watcher](int value) {
+        if (watcher != m_watcher)
+            return;
+        m_progress = value;
+        emit progressChanged(value);
+    });
+    connect(watcher, &QFutureWatcher<Outcome>::finished, this, [this, watcher] {
+        if (watcher != m_watcher)
+            return;
+        const QFuture<Outcome> future = watcher->future();
+        stopWatching();
+        if (future.isCanceled() || future.resultCount() == 0) {
+            emit cancelled();
+            return;
+        }
+        const Outcome outcome = future.result();
+        if (!outcome.error.isEmpty())
+            emit failed(outcome.error);
+        else if (outcome.digests)
+            emit finished(*outcome.digests, outcome.size);
+        else
+            emit cancelled();
+    });
+    watcher->setFuture(QtConcurrent::run(hashOnWorker, path, algorithms, hmacKey));
+}
+
+void FileHashJob::cancel()
+{
+    if (!m_watcher)
+        return;
+    m_watcher->future().cancel();
+    stopWatching();
+    emit cancelled();
+}
+
+void FileHashJob::stopWatching()
+{
+    if (!m_watcher)
+        return;
+    m_watcher->disconnect(this);
+    m_watcher->deleteLater();
+    m_watcher = nullptr;
+}
+
+} // namespace dexaro
