@@ -19,7 +19,7 @@ namespace dexaro {
 class FileHasher
 {
 public:
-    static constexpr qint64 blockSize = 1 << 20;
+    static constexpr qint64 blockSize = 1 << 17;
 
     struct Progress
     {

@@ -3,9 +3,13 @@
 #include "core/errors/ToolException.h"
 #include "core/hash_tools/FileHasher.h"
 
-#include <QFileInfo>
 #include <QPromise>
 #include <QtConcurrent>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace dexaro {
 namespace {
@@ -35,13 +39,17 @@ void hashOnWorker(QPromise<FileHashJob::Outcome> &promise, const QString &path,
 
 FileHashJob::FileHashJob(QObject *parent)
     : QObject(parent)
-{}
+{
+    // One thread is enough: a stopped job ends within a block.
+    m_pool.setMaxThreadCount(1);
+}
 
 FileHashJob::~FileHashJob()
 {
     // The worker holds copies only; asking it to stop is enough.
     if (m_watcher)
         m_watcher->future().cancel();
+    // The pool's destructor waits for the worker, which stops within a block.
 }
 
 void FileHashJob::start(const QString &path, const QList<HashAlgorithm> &algorithms,
@@ -77,7 +85,7 @@ void FileHashJob::start(const QString &path, const QList<HashAlgorithm> &algorit
         else
             emit cancelled();
     });
-    watcher->setFuture(QtConcurrent::run(hashOnWorker, path, algorithms, hmacKey));
+    watcher->setFuture(QtConcurrent::run(&m_pool, hashOnWorker, path, algorithms, hmacKey));
 }
 
 void FileHashJob::cancel()

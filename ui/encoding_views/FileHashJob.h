@@ -5,6 +5,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -44,6 +45,7 @@ signals:
 private:
     void stopWatching();
 
+    QThreadPool m_pool;
     QPointer<QFutureWatcher<Outcome>> m_watcher;
     int m_progress = 0;
 };

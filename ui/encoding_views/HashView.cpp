@@ -53,8 +53,8 @@ HashView::HashView(QWidget *parent)
     m_hexKey->setObjectName(QStringLiteral("hexKeyCheck"));
     m_compare = new ValueField(QString(), this);
     m_compare->setObjectName(QStringLiteral("compareWith"));
-    m_compare->edit()->setPlaceholderText(QStringLiteral("Compare with: a published checksum"));
-    m_compare->setMinimumWidth(240);
+    m_compare->edit()->setPlaceholderText(QStringLiteral("Compare with a published checksum"));
+    m_compare->setMinimumWidth(300);
     controls->addControl(m_hashFileButton);
     controls->addControl(m_key);
     controls->addControl(m_hexKey);
