@@ -3,6 +3,7 @@
 #include "core/errors/ToolException.h"
 #include "core/hash_tools/FileHasher.h"
 
+#include <QFileInfo>
 #include <QPromise>
 #include <QtConcurrent>
 
@@ -20,6 +21,14 @@ void hashOnWorker(QPromise<FileHashJob::Outcome> &promise, const QString &path,
 {
     promise.setProgressRange(0, 1000);
     FileHashJob::Outcome outcome;
+    // A pipe or a device could block the worker for good (opening a pipe
+    // waits for a writer) or never end: only regular files are hashed here.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        outcome.error = QStringLiteral("%1 is not a regular file.").arg(path);
+        promise.addResult(outcome);
+        return;
+    }
     try {
         outcome.digests = FileHasher::hashFile(path, algorithms, hmacKey, {[&](qint64 done, qint64 total) {
                                                    if (promise.isCanceled())

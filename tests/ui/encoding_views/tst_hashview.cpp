@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace dexaro;
 
 namespace {
@@ -171,6 +173,14 @@ void TestHashView::unreadableFileShowsWhy()
              qPrintable(view.errorBanner()->message()));
     view.input()->setText(u"x"_qs);
     QVERIFY(view.errorBanner()->isHidden());
+
+    // A named pipe would block the worker until someone writes to it.
+    const QByteArray fifo = QFile::encodeName(m_dir.filePath("pipe"));
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    view.hashFile(m_dir.filePath("pipe"));
+    QTRY_VERIFY(!view.fileJob()->isRunning());
+    QCOMPARE(view.errorBanner()->message(),
+             u"Couldn't hash the file: "_qs + m_dir.filePath("pipe") + u" is not a regular file."_qs);
 }
 
 void TestHashView::compareNamesTheMatchingAlgorithm_data()
