@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 namespace dexaro {
 namespace {
 
@@ -30,6 +34,10 @@ std::optional<QList<NamedDigest>> FileHasher::hashFile(const QString &path,
     // Unbuffered: blocks go straight from the system into our buffer.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         failRead(path, file.errorString());
+#ifdef Q_OS_LINUX
+    // Read once from start to end: a larger read-ahead helps a cold file.
+    posix_fadvise(file.handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
     return hashDevice(file, path, algorithms, hmacKey, progress);
 }
 
