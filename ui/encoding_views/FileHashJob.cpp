@@ -19,6 +19,11 @@ namespace {
 void hashOnWorker(QPromise<FileHashJob::Outcome> &promise, const QString &path,
                   const QList<HashAlgorithm> &algorithms, const std::optional<QByteArray> &hmacKey)
 {
+#ifdef Q_OS_LINUX
+    // A long hash must not take the processor from the window's thread: the
+    // job's own pool thread runs at a lower priority (it serves nothing else).
+    setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+#endif
     promise.setProgressRange(0, 1000);
     FileHashJob::Outcome outcome;
     // A pipe or a device could block the worker for good (opening a pipe
