@@ -20,15 +20,17 @@ namespace {
 EVP_MD *fetchedDigest(const HashAlgorithm &algorithm)
 {
     static QMutex mutex;
-    static QHash<QByteArray, EVP_MD *> cache;
+    // Never destroyed: OpenSSL frees its providers at exit on its own
+    // schedule, and the implementations must not be freed after that.
+    static auto *const cache = new QHash<QByteArray, EVP_MD *>;
     QMutexLocker lock(&mutex);
     const QByteArray key(algorithm.evpName);
-    auto found = cache.constFind(key);
-    if (found != cache.constEnd())
+    auto found = cache->constFind(key);
+    if (found != cache->constEnd())
         return found.value();
     EVP_MD *md = EVP_MD_fetch(nullptr, algorithm.evpName, nullptr);
     if (md)
-        cache.insert(key, md);
+        cache->insert(key, md);
     return md;
 }
 
