@@ -5,9 +5,9 @@
 // CPU time (user + system), so other load on the machine does not skew the ratios.
 #include "core/charset_tools/CharsetTools.h"
 #include "core/encoding/Base64Tools.h"
+#include "core/hash_tools/FileHasher.h"
 #include "core/hash_tools/HashTools.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -44,13 +44,9 @@ double cpuMilliseconds(int who)
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-QByteArray streamedHash(const QString &path, QCryptographicHash::Algorithm algorithm)
+QByteArray streamedHash(const QString &path, const QString &algorithm)
 {
-    QFile file(path);
-    QCryptographicHash hash(algorithm);
-    if (file.open(QIODevice::ReadOnly))
-        hash.addData(&file);
-    return hash.result();
+    return FileHasher::hashFile(path, {*HashAlgorithm::find(algorithm)})->first().hex.toLatin1();
 }
 
 // What `dexaro-cli base64 encode` does: whole 3-byte groups a chunk at a time.
@@ -136,9 +132,9 @@ int main(int argc, char *argv[])
 
     QByteArray sink;
     std::printf("\nAs the command line does it (file streamed in chunks where possible):\n");
-    report("SHA-256, streamed", best([&] { sink = streamedHash(binaryPath, QCryptographicHash::Sha256); }),
+    report("SHA-256, streamed", best([&] { sink = streamedHash(binaryPath, QStringLiteral("SHA-256")); }),
            external(QStringLiteral("sha256sum"), {binaryPath}));
-    report("MD5, streamed", best([&] { sink = streamedHash(binaryPath, QCryptographicHash::Md5); }),
+    report("MD5, streamed", best([&] { sink = streamedHash(binaryPath, QStringLiteral("MD5")); }),
            external(QStringLiteral("md5sum"), {binaryPath}));
     report("Base64 encode, streamed", best([&] { sink = streamedBase64(binaryPath); }),
            external(QStringLiteral("base64"), {QStringLiteral("-w0"), binaryPath}));
@@ -147,8 +143,10 @@ int main(int argc, char *argv[])
 
     std::printf("\nAs the pages do it (everything in memory):\n");
     report("read the file only", best([&] { sink = readFile(binaryPath); }), -1);
-    report("SHA-256", best([&] { sink = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }), -1);
-    report("all four digests", best([&] { sink = HashTools::digestsOfBytes(bytes)[0].hex.toLatin1(); }), -1);
+    report("SHA-256",
+           best([&] { sink = HashTools::digest(*HashAlgorithm::find(QStringLiteral("SHA-256")), bytes); }),
+           -1);
+    report("all eight digests", best([&] { sink = HashTools::digestsOfBytes(bytes)[0].hex.toLatin1(); }), -1);
     report("Base64 encode to bytes", best([&] { sink = Base64Tools::encodeToBytes(bytes); }), -1);
     const QByteArray encoded = Base64Tools::encodeToBytes(bytes);
     report("Base64 decode of bytes",

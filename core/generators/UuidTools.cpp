@@ -1,16 +1,12 @@
 #include "core/generators/UuidTools.h"
 
 #include "core/generators/SecureRandom.h"
+#include "core/generators/UuidV7Generator.h"
 
 namespace dexaro {
 
-QString UuidTools::v4()
+QString UuidTools::canonical(const quint8 *bytes)
 {
-    quint8 bytes[16];
-    SecureRandom::fill(bytes, sizeof bytes);
-    bytes[6] = (bytes[6] & 0x0F) | 0x40; // version 4
-    bytes[8] = (bytes[8] & 0x3F) | 0x80; // RFC 4122 variant
-
     static constexpr char16_t hexDigits[] = u"0123456789abcdef";
     QString text;
     text.reserve(36);
@@ -23,12 +19,26 @@ QString UuidTools::v4()
     return text;
 }
 
-QStringList UuidTools::generate(int count, bool hyphens, bool uppercase)
+QString UuidTools::v4()
+{
+    quint8 bytes[16];
+    SecureRandom::fill(bytes, sizeof bytes);
+    bytes[6] = (bytes[6] & 0x0F) | 0x40; // version 4
+    bytes[8] = (bytes[8] & 0x3F) | 0x80; // RFC 4122 variant
+    return canonical(bytes);
+}
+
+QString UuidTools::v7()
+{
+    return canonical(UuidV7Generator::shared().next().data());
+}
+
+QStringList UuidTools::generate(int count, bool hyphens, bool uppercase, UuidVersion version)
 {
     QStringList uuids;
     uuids.reserve(qMax(count, 0));
     for (int i = 0; i < count; ++i) {
-        QString uuid = v4();
+        QString uuid = version == UuidVersion::v7 ? v7() : v4();
         if (!hyphens)
             uuid.remove(u'-');
         uuids.append(uppercase ? uuid.toUpper() : uuid);

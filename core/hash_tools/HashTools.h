@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/hash_tools/HashAlgorithm.h"
+
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace dexaro {
 
@@ -20,18 +23,23 @@ struct NamedDigest
 class HashTools
 {
 public:
-    // MD5, SHA-1, SHA-256 and SHA-512 of the UTF-8 encoding of the text.
-    static QList<NamedDigest> digests(const QString &text);
-    // The same four digests of raw bytes.
-    static QList<NamedDigest> digestsOfBytes(QByteArrayView bytes);
+    // Every algorithm's digest of the UTF-8 encoding of the text, in the
+    // order of HashAlgorithm::all(); with a key, every digest's HMAC.
+    static QList<NamedDigest> digests(const QString &text, const std::optional<QByteArray> &hmacKey = {});
+    // The same digests of raw bytes.
+    static QList<NamedDigest> digestsOfBytes(QByteArrayView bytes,
+                                             const std::optional<QByteArray> &hmacKey = {});
+    // One algorithm's digest (or HMAC) of raw bytes, as bytes.
+    static QByteArray digest(const HashAlgorithm &algorithm, QByteArrayView bytes,
+                             const std::optional<QByteArray> &hmacKey = {});
 
-    struct Algorithm
-    {
-        QString name;
-        QCryptographicHash::Algorithm algorithm;
-    };
-    // The four algorithms, in display order.
-    static const QList<Algorithm> &algorithms();
+    // The algorithms, in display order.
+    static const QList<HashAlgorithm> &algorithms() { return HashAlgorithm::all(); }
+
+    // A key typed as hexadecimal: white space and a leading "0x" are
+    // ignored, case does not matter. Throws ToolException when the text is
+    // not an even number of hexadecimal digits.
+    static QByteArray keyFromHex(const QString &text);
 };
 
 } // namespace dexaro

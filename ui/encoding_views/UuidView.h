@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/generators/UuidTools.h"
+
 #include <QWidget>
 
 namespace dexaro {
@@ -8,14 +10,18 @@ class FilledButton;
 class CheckLabel;
 class CountStepper;
 class OutputPane;
+class Segmented;
 
-// Random version-4 UUIDs, regenerated whenever an option changes.
+// Random version-4 or time-ordered version-7 UUIDs, regenerated whenever an
+// option changes. The count can be typed as well as stepped.
 class UuidView : public QWidget
 {
     Q_OBJECT
 public:
     explicit UuidView(QWidget *parent = nullptr);
 
+    Segmented *versionChoice() const { return m_version; }
+    UuidVersion version() const;
     CountStepper *countStepper() const { return m_count; }
     CheckLabel *uppercaseCheck() const { return m_uppercase; }
     CheckLabel *hyphensCheck() const { return m_hyphens; }
@@ -26,6 +32,7 @@ public slots:
     void generate();
 
 private:
+    Segmented *m_version;
     CountStepper *m_count;
     CheckLabel *m_uppercase;
     CheckLabel *m_hyphens;

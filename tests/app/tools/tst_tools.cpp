@@ -22,7 +22,8 @@ private slots:
                 hasTool = hasTool || tools::category(tool) == category;
             QVERIFY2(hasTool, qPrintable(tools::debugName(category)));
         }
-        QCOMPARE(labels, QStringList({"Data", "Formatters", "Text", "Hashing", "Encoding", "Converters", "DB", "Image"}));
+        QCOMPARE(labels, QStringList({"Data", "Formatters", "Text", "Hashing", "Encoding", "Converters", "DB",
+                                      "Image"}));
     }
 
     void namesAreUniqueAndRoundTrip()
@@ -60,7 +61,8 @@ private slots:
     void fieldsOfSelectedTools()
     {
         QCOMPARE(tools::title(Tool::charInspector), QStringLiteral("Character Inspector"));
-        QCOMPARE(tools::description(Tool::hash), QStringLiteral("MD5, SHA-1, SHA-256 and SHA-512"));
+        QCOMPARE(tools::description(Tool::hash),
+                 QStringLiteral("Digests and HMACs of text or files: MD5, SHA-1, SHA-2, SHA-3 and BLAKE2b"));
         QCOMPARE(tools::category(Tool::sql), ToolCategory::db);
         QCOMPARE(tools::icon(Tool::qr), QChar(0xE00A));
         QCOMPARE(tools::debugName(Tool::jsonViewer), QStringLiteral("Tool.jsonViewer"));

@@ -10,6 +10,7 @@
 #include "ui/kit/components/FilledButton.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QStandardPaths>
@@ -64,6 +65,7 @@ private slots:
     void passwordDefaultsAndErrors();
     void passwordIsNeverSavable();
     void uuidFollowsItsOptions();
+    void uuidVersionSevenAndTypedCount();
 };
 
 void TestEncodingViews::base64EncodesAndDecodes()
@@ -135,7 +137,7 @@ void TestEncodingViews::urlFollowsItsOptions()
 void TestEncodingViews::hashShowsDigestsAndEmptyRows()
 {
     HashView view;
-    QCOMPARE(view.rows().size(), 4);
+    QCOMPARE(view.rows().size(), 8);
     for (ValueRow *row : view.rows())
         QCOMPARE(row->value(), QString());
     view.inputPane()->sampleButton()->click();
@@ -152,8 +154,9 @@ void TestEncodingViews::hashesLargeTextOffTheUiThread()
     const QString large(300000, u'a');
     view.input()->setText(large);
     // The worker's result arrives later; the expected digest is of the UTF-8 text.
-    const QString expected = HashTools::digests(large)[3].hex;
-    QTRY_COMPARE(view.rows()[3]->value(), expected);
+    const QString expected = HashTools::digests(large)[4].hex;
+    QCOMPARE(view.rows()[4]->objectName(), u"SHA-512"_qs);
+    QTRY_COMPARE(view.rows()[4]->value(), expected);
 }
 
 void TestEncodingViews::jwtShowsSampleToken()
@@ -291,6 +294,37 @@ void TestEncodingViews::uuidFollowsItsOptions()
     const QString before = view.output()->text();
     view.generateButton()->click();
     QVERIFY(view.output()->text() != before);
+}
+
+void TestEncodingViews::uuidVersionSevenAndTypedCount()
+{
+    UuidView view;
+    view.resize(900, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.output()->title(), u"UUIDs (v4)"_qs);
+    Segmented *choice = view.versionChoice();
+    QTest::mouseClick(choice->strip(), Qt::LeftButton, {}, choice->segmentRect(1).center());
+    QCOMPARE(view.version(), UuidVersion::v7);
+    QCOMPARE(view.output()->title(), u"UUIDs (v7)"_qs);
+
+    // A thousand typed, not stepped.
+    QLineEdit *field = view.countStepper()->field();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, u"1000"_qs);
+    QCOMPARE(view.countStepper()->value(), 1000);
+    const QStringList lines = view.output()->text().split(u'\n');
+    QCOMPARE(lines.size(), 1000);
+    const QRegularExpression v7(u"^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"_qs);
+    for (const QString &line : lines)
+        QVERIFY2(v7.match(line).hasMatch(), qPrintable(line));
+    QStringList sorted = lines;
+    sorted.sort();
+    QCOMPARE(lines, sorted); // made in order, they sort in order
+
+    QTest::mouseClick(choice->strip(), Qt::LeftButton, {}, choice->segmentRect(0).center());
+    QCOMPARE(view.output()->text().split(u'\n').first()[14], u'4');
 }
 
 QTEST_MAIN(TestEncodingViews)
