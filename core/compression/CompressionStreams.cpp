@@ -44,7 +44,12 @@ CompressedText CompressionStreams::decompressText(const QString &base64, Compres
     const std::optional<QByteArray> compressed = Base64Tools::decode(base64);
     if (!compressed)
         throw ToolException(QStringLiteral("Input is not valid Base64."));
-    const QByteArray bytes = Compression::decompress(*compressed, format, textLimit);
+    QByteArray bytes;
+    try {
+        bytes = Compression::decompress(*compressed, format, textLimit);
+    } catch (const OutputLimitExceeded &error) {
+        throw ToolException(error.message() + QStringLiteral(" Decompress it as a file instead."));
+    }
     std::optional<QString> text = decodeStrictUtf8(bytes);
     if (!text)
         throw ToolException(QStringLiteral("Decompressed %1 bytes of binary data that isn't UTF-8 text; "

@@ -28,9 +28,10 @@ struct CompressedText
 class CompressionStreams
 {
 public:
-    // Texts decompress to at most this much (they are shown in an editor);
-    // files and pipes go up to Inflater::defaultLimit.
-    static constexpr qint64 textLimit = 100LL * 1000 * 1000;
+    // Texts decompress to at most this much: a small input may be decoded on
+    // the UI thread and the result goes into an editor. Files and pipes go
+    // up to Inflater::defaultLimit.
+    static constexpr qint64 textLimit = 10LL * 1000 * 1000;
 
     static CompressedText compressText(const QString &text, CompressionFormat format, int level);
     // Throws ToolException: "Input is not valid Base64.", the inflater's

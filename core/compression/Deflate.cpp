@@ -184,9 +184,10 @@ void Inflater::feed(QByteArrayView input, const ByteSink &sink)
             if (result == Z_MEM_ERROR)
                 throw ToolException(QStringLiteral("Decompressing ran out of memory."));
             if (state.produced + produced > state.limit)
-                throw ToolException(QStringLiteral("The data decompresses to more than %1, so decompressing "
-                                                   "stopped there.")
-                                        .arg(sizeText(state.limit)));
+                throw OutputLimitExceeded(
+                    QStringLiteral("The data decompresses to more than %1, so decompressing "
+                                   "stopped there.")
+                        .arg(sizeText(state.limit)));
             state.produced += produced;
             if (produced > 0)
                 sink(QByteArrayView(buffer, produced));

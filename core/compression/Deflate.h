@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/compression/CompressionFormat.h"
+#include "core/errors/ToolException.h"
 
 #include <QByteArray>
 
@@ -28,6 +29,13 @@ public:
 private:
     struct State;
     std::unique_ptr<State> m_state;
+};
+
+// Thrown when decompressed data would pass the inflater's output limit.
+class OutputLimitExceeded : public ToolException
+{
+public:
+    using ToolException::ToolException;
 };
 
 // Decompresses a stream fed in pieces. Throws ToolException, with a

@@ -67,6 +67,7 @@ GzipView::GzipView(QWidget *parent)
     m_level->setAccessibleName(QStringLiteral("Compression level"));
     m_sizes = new Hint(QString(), this);
     m_sizes->setObjectName(QStringLiteral("sizes"));
+    m_sizes->setWordWrap(false);
     controls->addControl(m_direction);
     controls->addControl(m_format);
     controls->addControl(m_levelLabel);

@@ -187,6 +187,11 @@ void TestCompression::textsAsBase64()
     QCOMPARE(back.text, text);
     QCOMPARE(back.textBytes, compressed.textBytes);
 
+    const QString bomb = Base64Tools::encode(
+        Compression::compress(QByteArray(20 * 1000 * 1000, ' '), CompressionFormat::raw, 9));
+    QCOMPARE(errorOf([&] { CompressionStreams::decompressText(bomb, CompressionFormat::raw); }),
+             "The data decompresses to more than 10 MB, so decompressing stopped there. Decompress it as a "
+             "file instead.");
     QCOMPARE(errorOf([] { CompressionStreams::decompressText("not base64!", CompressionFormat::gzip); }),
              "Input is not valid Base64.");
     const QString binary =
