@@ -131,6 +131,8 @@ NumberBaseView::NumberBaseView(QWidget *parent)
     m_live = new LiveCompute<BaseConversion>(
         LiveComputeBase::Sources{m_input},
         [](const QStringList &inputs) { return NumberBase::convert(inputs.value(0), 10, 36, false); }, this);
+    // Only white space is no number yet, not an error.
+    m_live->setIsEmpty([](const QStringList &inputs) { return inputs.value(0).trimmed().isEmpty(); });
     connect(m_live, &LiveComputeBase::resultChanged, this, &NumberBaseView::showResult);
     optionsChanged();
 }

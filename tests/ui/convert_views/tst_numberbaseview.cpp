@@ -67,6 +67,9 @@ void TestNumberBaseView::reportsBadDigitsAndRecovers()
     emit view.fromChoice()->activated(int(NumberBaseView::bases().indexOf(16)));
     QVERIFY(!view.errorBanner()->isVisibleTo(&view));
     QCOMPARE(rowValue(view, "base10"), "4852");
+    view.input()->setText(" \t\n");
+    QVERIFY(!view.errorBanner()->isVisibleTo(&view));
+    QCOMPARE(rowValue(view, "base10"), QString());
 }
 
 void TestNumberBaseView::copiesTheTwosComplementPattern()
