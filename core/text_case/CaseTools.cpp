@@ -5,6 +5,7 @@
 #include <unicode/ucasemap.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace dexaro {
@@ -13,10 +14,33 @@ namespace {
 
 using IcuMapping = int32_t (*)(UChar *, int32_t, const UChar *, int32_t, const char *, UErrorCode *);
 
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// ASCII needs no tables: the common case of identifiers, done directly.
+QString mappedAscii(QStringView text, bool upper)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    QChar *to = out.data();
+    for (QChar c : text) {
+        char16_t u = c.unicode();
+        if (upper && u >= u'a' && u <= u'z')
+            u -= 32;
+        else if (!upper && u >= u'A' && u <= u'Z')
+            u += 32;
+        *to++ = QChar(u);
+    }
+    return out;
+}
+
 QString mapped(QStringView text, IcuMapping mapping)
 {
     if (text.isEmpty())
         return {};
+    if (isAscii(text))
+        return mappedAscii(text, mapping == IcuMapping(u_strToUpper));
     // Full case mapping grows a text at most threefold; retry once if not.
     QString out(text.size() * 3 + 4, Qt::Uninitialized);
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -126,6 +150,12 @@ QString CaseTools::toUpper(QStringView text)
 
 QString CaseTools::toTitle(QStringView word)
 {
+    if (isAscii(word)) {
+        QString out = mappedAscii(word, false);
+        if (!out.isEmpty())
+            out[0] = out[0].toUpper();
+        return out;
+    }
     UCaseMap *map = titleMap();
     if (word.isEmpty() || !map)
         return word.toString();

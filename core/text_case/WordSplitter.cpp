@@ -3,6 +3,7 @@
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace dexaro {
@@ -101,7 +102,10 @@ WordSplitter::~WordSplitter()
 QStringList WordSplitter::split(QStringView line)
 {
     std::vector<bool> boundary(size_t(line.size()) + 1, false);
-    if (m_words && !line.isEmpty()) {
+    // In ASCII text the word boundaries all fall where a separator, a case
+    // change or a digit splits anyway, so the break iterator is skipped.
+    const bool ascii = std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (m_words && !line.isEmpty() && !ascii) {
         UErrorCode status = U_ZERO_ERROR;
         ubrk_setText(m_words, reinterpret_cast<const UChar *>(line.utf16()), int32_t(line.size()), &status);
         if (U_SUCCESS(status)) {
