@@ -5,12 +5,14 @@ pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(CMARK REQUIRED IMPORTED_TARGET libcmark-gfm)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 find_package(GIF REQUIRED)
 
 add_library(dexaro::icu ALIAS PkgConfig::ICU)
 add_library(dexaro::cmark ALIAS PkgConfig::CMARK)
 add_library(dexaro::qrencode ALIAS PkgConfig::QRENCODE)
 add_library(dexaro::stb ALIAS PkgConfig::STB)
+add_library(dexaro::zlib ALIAS PkgConfig::ZLIB)
 add_library(dexaro::gif ALIAS GIF::GIF)
 
 # Shared compile settings for every target of the project.
