@@ -2,6 +2,7 @@
 #include "host/cli/CliCommand.h"
 
 #include "core/errors/ToolException.h"
+#include "core/json/JsonTools.h"
 #include "core/xlsx/XlsxWriter.h"
 
 #include <QCommandLineParser>
@@ -16,6 +17,9 @@ int run(CliContext &context)
                                     QStringLiteral("The .xlsx file to write (- for standard output)."),
                                     QStringLiteral("OUT.xlsx"));
     parser.addOption(output);
+    const QCommandLineOption jsonc(QStringLiteral("jsonc"),
+                                   QStringLiteral("Accept // and /* */ comments and trailing commas."));
+    parser.addOption(jsonc);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("JSON input; standard input when absent."),
                                  QStringLiteral("[FILE]"));
@@ -28,7 +32,10 @@ int run(CliContext &context)
     if (parser.positionalArguments().size() > 1)
         throw UsageError(QStringLiteral("Give at most one input file."));
 
-    const QByteArray workbook = XlsxWriter::xlsx(CliContext::readText(parser.positionalArguments().value(0)));
+    QString json = CliContext::readText(parser.positionalArguments().value(0));
+    if (parser.isSet(jsonc)) // the workbook is built from the same document without its comments
+        json = JsonTools::format(json, {std::nullopt, JsonDialect::comments, false, false});
+    const QByteArray workbook = XlsxWriter::xlsx(json);
     CliContext::writeResult(parser.value(output), workbook);
     return 0;
 }
