@@ -1,5 +1,6 @@
 #include "ui/json_views/JsonToXlsxView.h"
 
+#include "core/json/JsonTools.h"
 #include "core/xlsx/XlsxWriter.h"
 #include "ui/kit/Kit.h"
 
@@ -34,6 +35,13 @@ QString headerList(const QStringList &headers)
     return list;
 }
 
+// With comments allowed, the table is built from the same document written
+// without them; parse errors name the place in the text as typed.
+QString withoutComments(const QString &text, bool comments)
+{
+    return comments ? JsonTools::format(text, {std::nullopt, JsonDialect::comments, false, false}) : text;
+}
+
 } // namespace
 
 JsonToXlsxView::JsonToXlsxView(QWidget *parent)
@@ -44,6 +52,17 @@ JsonToXlsxView::JsonToXlsxView(QWidget *parent)
     m_live = new LiveCompute<XlsxTable>(
         LiveComputeBase::Sources{m_input},
         firstInput([](const QString &text) { return XlsxWriter::table(text); }), this);
+    auto *options = new ControlBar(this);
+    m_comments = new CheckLabel(QStringLiteral("Allow comments"), false, options);
+    m_comments->setObjectName(QStringLiteral("allowComments"));
+    m_comments->setToolTip(QStringLiteral("Accept // and /* */ comments and trailing commas"));
+    options->addControl(m_comments);
+    connect(m_comments, &CheckLabel::toggled, this, [this](bool comments) {
+        m_live->setCompute(firstInput([comments](const QString &text) {
+                               return XlsxWriter::table(withoutComments(text, comments));
+                           }),
+                           {comments});
+    });
 
     auto *line = new QWidget(this);
     auto *lineLayout = new QHBoxLayout(line);
@@ -64,6 +83,7 @@ JsonToXlsxView::JsonToXlsxView(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(options);
     layout->addWidget(pane, 1);
     layout->addWidget(line);
     layout->addWidget(m_banner);
@@ -123,8 +143,12 @@ void JsonToXlsxView::download()
         }
         apply();
     });
+    const bool comments = m_comments->isChecked();
     watcher->setFuture(runInBackground(
-        [](const QStringList &inputs) { return XlsxWriter::xlsx(inputs.value(0)); }, {m_input->text()}));
+        [comments](const QStringList &inputs) {
+            return XlsxWriter::xlsx(withoutComments(inputs.value(0), comments));
+        },
+        {m_input->text()}));
     apply();
 }
 

@@ -9,6 +9,7 @@
 
 namespace dexaro {
 
+class CheckLabel;
 class ElidedLabel;
 class InputPane;
 class FilledButton;
@@ -34,6 +35,7 @@ public:
     ElidedLabel *tableHint() const { return m_tableHint; }
     FilledButton *downloadButton() const { return m_download; }
     StatusBanner *banner() const { return m_banner; }
+    CheckLabel *commentsOption() const { return m_comments; }
     bool isDownloading() const { return m_downloading; }
 
 public slots:
@@ -48,6 +50,7 @@ private:
     ElidedLabel *m_tableHint;
     FilledButton *m_download;
     StatusBanner *m_banner;
+    CheckLabel *m_comments;
     std::optional<QString> m_downloadError;
     bool m_downloading = false;
     int m_downloadGeneration = 0;
