@@ -2,11 +2,11 @@
 
 #include "core/json/JsonValue.h"
 
-#include <QList>
 #include <QStringView>
 
 #include <memory>
-#include <unordered_map>
+#include <span>
+#include <vector>
 
 namespace dexaro {
 
@@ -28,18 +28,31 @@ struct JsonComment
     Placement placement;
 };
 
-// The comments of one document, by the container that holds them; comments
-// around the root value belong to `document` (before 0, after 0, before 1).
+// The comments of one document. Those inside containers are stored in one
+// list, each container's in a stretch of it in source order (so by
+// non-decreasing index); comments around the root value are in `document`
+// (before 0, after 0, before 1).
 struct JsonComments
 {
-    std::unordered_map<const JsonValue *, QList<JsonComment>> byContainer;
-    QList<JsonComment> document;
-
-    bool isEmpty() const { return byContainer.empty() && document.isEmpty(); }
-    const QList<JsonComment> *of(const JsonValue *container) const
+    // The comments of one container. `order` counts the containers of the
+    // document in the order their brackets open (pre-order), from 0.
+    struct Stretch
     {
-        const auto it = byContainer.find(container);
-        return it == byContainer.end() ? nullptr : &it->second;
+        qsizetype order;
+        const JsonValue *container;
+        qsizetype first;
+        qsizetype count;
+    };
+
+    std::vector<JsonComment> inContainers;
+    std::vector<Stretch> stretches; // by order
+    std::vector<JsonComment> document;
+
+    bool isEmpty() const { return stretches.empty() && document.empty(); }
+    std::span<const JsonComment> of(const Stretch &stretch) const
+    {
+        return std::span<const JsonComment>(inContainers)
+            .subspan(size_t(stretch.first), size_t(stretch.count));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/json/JsonStringScan.h"
 #include "core/json/JsonTools.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -83,6 +84,15 @@ private:
             skipWhitespace();
     }
     void skipSpaceAndComments(Gap gap);
+    void keepComments(const JsonValue *container, qsizetype order, const std::vector<JsonComment> &comments)
+    {
+        if (comments.empty())
+            return;
+        std::vector<JsonComment> &all = m_recorder->inContainers;
+        m_recorder->stretches.push_back(
+            {order, container, qsizetype(all.size()), qsizetype(comments.size())});
+        all.insert(all.end(), comments.begin(), comments.end());
+    }
     void record(QStringView comment, Gap gap, bool sameLine);
     [[noreturn]] void failComma(bool inObject);
 
@@ -106,8 +116,16 @@ private:
     std::vector<JsonMember> m_pending; // children of all open containers
     std::u16string m_scratch;          // the decoded text of a string with escapes
     JsonComments *m_recorder;
-    std::vector<QList<JsonComment>> m_frameComments; // per open container, when recording
-    QList<JsonComment> m_openComments;               // met after a bracket, before its frame exists
+    // Comments of the open containers by depth, when recording, with the
+    // opening order of each; kept across containers so their room is reused.
+    struct FrameComments
+    {
+        qsizetype order = 0;
+        std::vector<JsonComment> comments;
+    };
+    std::vector<FrameComments> m_frameComments;
+    qsizetype m_containersOpened = 0;
+    std::vector<JsonComment> m_openComments; // met after a bracket, before its frame exists
 };
 
 template <JsonDialect dialect> void Parser<dialect>::skipSpaceAndComments(Gap gap)
@@ -147,25 +165,26 @@ template <JsonDialect dialect> void Parser<dialect>::record(QStringView comment,
     using Placement = JsonComment::Placement;
     switch (gap) {
     case Gap::beforeRoot:
-        m_recorder->document.append({comment, 0, Placement::before});
+        m_recorder->document.push_back({comment, 0, Placement::before});
         return;
     case Gap::afterRoot:
-        m_recorder->document.append(sameLine ? JsonComment{comment, 0, Placement::after}
-                                             : JsonComment{comment, 1, Placement::before});
+        m_recorder->document.push_back(sameLine ? JsonComment{comment, 0, Placement::after}
+                                                : JsonComment{comment, 1, Placement::before});
         return;
     case Gap::afterOpen:
-        m_openComments.append({comment, 0, sameLine ? Placement::afterOpen : Placement::before});
+        m_openComments.push_back({comment, 0, sameLine ? Placement::afterOpen : Placement::before});
         return;
     case Gap::afterChild: {
         // The child just completed is the last one pending.
         const qsizetype count = qsizetype(m_pending.size() - m_frames.back().firstChild);
-        m_frameComments.back().append(sameLine ? JsonComment{comment, count - 1, Placement::after}
-                                               : JsonComment{comment, count, Placement::before});
+        m_frameComments[m_frames.size() - 1].comments.push_back(
+            sameLine ? JsonComment{comment, count - 1, Placement::after}
+                     : JsonComment{comment, count, Placement::before});
         return;
     }
     case Gap::inMember:
         // Between a key and its value: moved to its own line before the member.
-        m_frameComments.back().append(
+        m_frameComments[m_frames.size() - 1].comments.push_back(
             {comment, qsizetype(m_pending.size() - m_frames.back().firstChild), Placement::before});
         return;
     }
@@ -211,6 +230,8 @@ template <JsonDialect dialect> const JsonValue *Parser<dialect>::parseValue()
             const bool object = c == u'{';
             if (int(m_frames.size()) + 1 > maxDepth)
                 fail(QStringLiteral("JSON is nested too deeply"));
+            if constexpr (commented)
+                ++m_containersOpened;
             ++m_pos;
             skip(Gap::afterOpen);
             if (at(object ? u'}' : u']')) {
@@ -219,8 +240,8 @@ template <JsonDialect dialect> const JsonValue *Parser<dialect>::parseValue()
                                      m_arena.make<JsonObject>(std::span<const JsonMember>()))
                                : m_arena.make<JsonArray>(std::span<const JsonValue *const>());
                 if constexpr (commented) {
-                    if (m_recorder && !m_openComments.isEmpty()) {
-                        m_recorder->byContainer.emplace(value, std::move(m_openComments));
+                    if (m_recorder) {
+                        keepComments(value, m_containersOpened - 1, m_openComments);
                         m_openComments.clear();
                     }
                 }
@@ -298,7 +319,11 @@ template <JsonDialect dialect> void Parser<dialect>::openContainer(bool object, 
     m_frames.push_back({object, m_pending.size(), key});
     if constexpr (commented) {
         if (m_recorder) {
-            m_frameComments.push_back(std::move(m_openComments));
+            if (m_frameComments.size() < m_frames.size())
+                m_frameComments.emplace_back();
+            FrameComments &frame = m_frameComments[m_frames.size() - 1];
+            frame.order = m_containersOpened - 1;
+            frame.comments.swap(m_openComments);
             m_openComments.clear();
         }
     }
@@ -325,9 +350,9 @@ template <JsonDialect dialect> const JsonValue *Parser<dialect>::closeContainer(
     *key = frame.key;
     if constexpr (commented) {
         if (m_recorder) {
-            if (!m_frameComments.back().isEmpty())
-                m_recorder->byContainer.emplace(result, std::move(m_frameComments.back()));
-            m_frameComments.pop_back();
+            FrameComments &frame = m_frameComments[m_frames.size()];
+            keepComments(result, frame.order, frame.comments);
+            frame.comments.clear();
         }
     }
     return result;
@@ -497,6 +522,10 @@ JsonCommentedDocument JsonTools::parseCommented(const QString &text)
     auto comments = std::make_shared<JsonComments>();
     Parser<JsonDialect::comments> parser(*arena, comments.get());
     const JsonValue *root = parser.parseDocument();
+    // Containers close inner first; the writer meets them in opening order.
+    std::sort(
+        comments->stretches.begin(), comments->stretches.end(),
+        [](const JsonComments::Stretch &a, const JsonComments::Stretch &b) { return a.order < b.order; });
     return {JsonValuePtr(std::move(arena), root), std::move(comments)};
 }
 

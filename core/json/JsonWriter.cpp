@@ -3,6 +3,8 @@
 #include "core/json/JsonStringScan.h"
 #include "core/json/JsonTools.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -212,7 +214,7 @@ public:
 
     QString write(const JsonValue &root)
     {
-        const QList<JsonComment> *documentComments = m_comments ? &m_comments->document : nullptr;
+        const std::vector<JsonComment> *documentComments = m_comments ? &m_comments->document : nullptr;
         if constexpr (styled) {
             if (documentComments) {
                 for (const JsonComment &comment : *documentComments) {
@@ -237,11 +239,11 @@ public:
                     if constexpr (styled) {
                         if (top.order >= 0)
                             index = m_order[size_t(top.order + top.next)];
-                        if (top.comments) {
+                        if (!top.comments.empty()) {
                             if (top.next > 0)
-                                writeComments(*top.comments, JsonComment::Placement::after,
+                                writeComments(top.comments, JsonComment::Placement::after,
                                               originalIndex(top, top.next - 1), childDepth);
-                            writeComments(*top.comments, JsonComment::Placement::before, index, childDepth);
+                            writeComments(top.comments, JsonComment::Placement::before, index, childDepth);
                         }
                     }
                     newline(childDepth);
@@ -263,11 +265,11 @@ public:
                     continue;
                 }
                 if constexpr (styled) {
-                    if (top.comments) {
+                    if (!top.comments.empty()) {
                         if (top.count > 0)
-                            writeComments(*top.comments, JsonComment::Placement::after,
+                            writeComments(top.comments, JsonComment::Placement::after,
                                           originalIndex(top, top.count - 1), childDepth);
-                        writeComments(*top.comments, JsonComment::Placement::before, top.count, childDepth);
+                        writeComments(top.comments, JsonComment::Placement::before, top.count, childDepth);
                     }
                     if (top.order >= 0)
                         m_order.resize(size_t(top.order));
@@ -295,8 +297,8 @@ private:
         qsizetype count;
         qsizetype next;
         bool object;
-        qsizetype order = -1;                         // styled: start of the sorted indices in m_order
-        const QList<JsonComment> *comments = nullptr; // styled: the container's comments
+        qsizetype order = -1;                  // styled: start of the sorted indices in m_order
+        std::span<const JsonComment> comments; // styled: the container's comments
     };
 
     qsizetype originalIndex(const Open &open, qsizetype position) const
@@ -308,9 +310,9 @@ private:
     {
         Open result;
         if (const JsonObject *object = container.asObject())
-            result = {object->entries().data(), nullptr, object->size(), 0, true};
+            result = {object->entries().data(), nullptr, object->size(), 0, true, -1, {}};
         else
-            result = {nullptr, container.asArray()->items().data(), container.childCount(), 0, false};
+            result = {nullptr, container.asArray()->items().data(), container.childCount(), 0, false, -1, {}};
         if constexpr (styled) {
             if (m_sortKeys && result.members && result.count > 1) {
                 result.order = qsizetype(m_order.size());
@@ -323,28 +325,30 @@ private:
                 });
             }
             if (m_comments) {
-                result.comments = m_comments->of(&container);
-                if (result.comments)
-                    writeComments(*result.comments, JsonComment::Placement::afterOpen, 0, 0);
+                result.comments = result.count == 0 ? m_emptyComments : commentsOf(container);
+                writeComments(result.comments, JsonComment::Placement::afterOpen, 0, 0);
             }
         }
         return result;
     }
 
     // Comments of one place: on their own lines at `depth`, or after what
-    // was written last on its line.
-    void writeComments(const QList<JsonComment> &comments, JsonComment::Placement placement, qsizetype index,
+    // was written last on its line. A container's comments are in source
+    // order, so their indices never decrease: the place is found by bisection.
+    template <typename Comments>
+    void writeComments(const Comments &comments, JsonComment::Placement placement, qsizetype index,
                        qsizetype depth)
     {
-        for (const JsonComment &comment : comments) {
-            if (comment.placement != placement ||
-                (placement != JsonComment::Placement::afterOpen && comment.index != index))
+        auto at = std::lower_bound(comments.begin(), comments.end(), index,
+                                   [](const JsonComment &comment, qsizetype i) { return comment.index < i; });
+        for (; at != comments.end() && at->index == index; ++at) {
+            if (at->placement != placement)
                 continue;
             if (placement == JsonComment::Placement::before)
                 newline(depth);
             else
                 m_out.append(u' ');
-            m_out.append(comment.text);
+            m_out.append(at->text);
         }
     }
 
@@ -383,11 +387,38 @@ private:
         return false;
     }
 
-    // An empty container that holds comments is written open, so they fit.
-    bool holdsComments([[maybe_unused]] const JsonValue &container) const
+    // Called once per container, in the order they are written. In document
+    // order that is the order of the stretches, followed with a cursor; with
+    // sorted keys the stretches are looked up by container.
+    std::span<const JsonComment> commentsOf(const JsonValue &container)
     {
-        if constexpr (styled)
-            return m_comments && m_comments->of(&container);
+        if (!m_comments)
+            return {};
+        if (m_sortKeys) {
+            if (m_byContainer.isEmpty()) {
+                for (const JsonComments::Stretch &stretch : m_comments->stretches)
+                    m_byContainer.insert(stretch.container, &stretch);
+            }
+            const JsonComments::Stretch *stretch = m_byContainer.value(&container);
+            return stretch ? m_comments->of(*stretch) : std::span<const JsonComment>();
+        }
+        const qsizetype order = m_containersWritten++;
+        const std::vector<JsonComments::Stretch> &stretches = m_comments->stretches;
+        if (m_nextStretch < stretches.size() && stretches[m_nextStretch].order == order)
+            return m_comments->of(stretches[m_nextStretch++]);
+        return {};
+    }
+
+    // An empty container that holds comments is written open, so they fit;
+    // it is the only place comments are looked up for an empty container.
+    bool holdsComments([[maybe_unused]] const JsonValue &container)
+    {
+        if constexpr (styled) {
+            if (!m_comments || container.childCount() > 0)
+                return false;
+            m_emptyComments = commentsOf(container);
+            return !m_emptyComments.empty();
+        }
         return false;
     }
 
@@ -433,11 +464,16 @@ private:
     bool m_ascii = false;
     const JsonComments *m_comments = nullptr;
     std::vector<qsizetype> m_order; // sorted member indices of the open objects, innermost last
+    qsizetype m_containersWritten = 0;
+    size_t m_nextStretch = 0;
+    QHash<const JsonValue *, const JsonComments::Stretch *> m_byContainer;
+    std::span<const JsonComment> m_emptyComments;
 };
 
 bool isStyled(const JsonWriteOptions &options)
 {
-    return options.sortKeys || options.asciiOnly || (options.indent && options.comments);
+    return options.sortKeys || options.asciiOnly ||
+           (options.indent && options.comments && !options.comments->isEmpty());
 }
 
 } // namespace
