@@ -109,7 +109,7 @@ JsonDiffView::JsonDiffView(QWidget *parent)
         if (m_mode == ArrayMatch::byKey)
             rebuild();
     });
-    m_ignoreKeys = new ValueField(QStringLiteral("Ignore keys, e.g. updatedAt, etag"), options);
+    m_ignoreKeys = new ValueField(QStringLiteral("Ignore keys, e.g. etag"), options);
     m_ignoreKeys->setObjectName(QStringLiteral("ignoreKeys"));
     m_ignoreKeys->setToolTip(
         QStringLiteral("Members with these names (comma-separated) are left out at any depth"));
