@@ -4,6 +4,7 @@
 //   bench_json FILE                          parse + format streamed to /dev/null
 //   bench_json --whole FILE                  JsonTools::format into one string, then written
 //   bench_json --tokenize FILE               time of tokenizing the first 1 MB
+//   bench_json --jsonc FILE                  strict against commented parsing and formatting
 #include "core/io/Utf8Reader.h"
 #include "core/json/JsonSyntax.h"
 #include "core/json/JsonTools.h"
@@ -176,6 +177,68 @@ int parseAndFormat(const QString &path, bool streamed)
     return 0;
 }
 
+// The best of three runs of `work`, in milliseconds.
+template <typename Work> double bestOfThree(Work work)
+{
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+// The document as a settings file would hold it: a comment line before every
+// record, a block comment inside each, a comment after each tag list and a
+// trailing comma at the end of every record.
+QString commented(const QString &text)
+{
+    QString result = text;
+    result.replace(QStringLiteral(",\n{\"id\""), QStringLiteral(",\n  // the next record\n{\"id\""));
+    result.replace(QStringLiteral("\"tags\":["), QStringLiteral("/* tags follow */ \"tags\":["));
+    result.replace(QStringLiteral("],\"address\""), QStringLiteral("], // tags end\n\"address\""));
+    result.replace(QStringLiteral("\"}"), QStringLiteral("\",}"));
+    return result;
+}
+
+// What the formatter page does with "Allow comments" on, against strict
+// formatting of the same size; the parse alone in both dialects.
+int jsonc(const QString &path)
+{
+    const QString text = readText(path);
+    if (text.isEmpty())
+        return 1;
+    const QString withComments = commented(text);
+    JsonFormatOptions strict{QStringLiteral("  ")};
+    JsonFormatOptions allowing = strict;
+    allowing.dialect = JsonDialect::comments;
+    qsizetype size = 0;
+    const double parseStrict = bestOfThree([&] { size += JsonTools::parse(text)->childCount(); });
+    const double parseAllowing =
+        bestOfThree([&] { size += JsonTools::parse(text, JsonDialect::comments)->childCount(); });
+    const double formatStrict = bestOfThree([&] { size += JsonTools::format(text, strict).size(); });
+    const double formatAllowingPlain = bestOfThree([&] { size += JsonTools::format(text, allowing).size(); });
+    const double formatAllowing =
+        bestOfThree([&] { size += JsonTools::format(withComments, allowing).size(); });
+    const double parseCommented = bestOfThree(
+        [&] { size += qsizetype(JsonTools::parseCommented(withComments).comments->inContainers.size()); });
+    const QString formattedStrict = JsonTools::format(text, strict);
+    const QString formattedCommented = JsonTools::format(withComments, allowing);
+    std::printf("input %.1f MB strict, %.1f MB with comments (UTF-16 units / 1e6)\n", text.size() / 1e6,
+                withComments.size() / 1e6);
+    std::printf("parse: strict %.0f ms, comments allowed %.0f ms (%.2f x)\n", parseStrict, parseAllowing,
+                parseAllowing / parseStrict);
+    std::printf("format: strict %.0f ms; comments allowed, same text %.0f ms (%.2f x); "
+                "commented text %.0f ms (%.2f x)\n",
+                formatStrict, formatAllowingPlain, formatAllowingPlain / formatStrict, formatAllowing,
+                formatAllowing / formatStrict);
+    std::printf("commented text: parse keeping comments %.0f ms; output %.1f MB against %.1f MB strict\n",
+                parseCommented, formattedCommented.size() / 1e6, formattedStrict.size() / 1e6);
+    return size > 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -184,6 +247,8 @@ int main(int argc, char *argv[])
         return generate(QString::fromLocal8Bit(argv[2]), argc >= 4 ? QByteArray(argv[3]).toLongLong() : 50);
     if (argc >= 3 && QByteArray(argv[1]) == "--tokenize")
         return tokenize(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && QByteArray(argv[1]) == "--jsonc")
+        return jsonc(QString::fromLocal8Bit(argv[2]));
     if (argc >= 3 && QByteArray(argv[1]) == "--whole")
         return parseAndFormat(QString::fromLocal8Bit(argv[2]), false);
     if (argc == 2)

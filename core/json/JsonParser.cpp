@@ -1,7 +1,9 @@
 #include "core/json/JsonArena.h"
+#include "core/json/JsonComments.h"
 #include "core/json/JsonStringScan.h"
 #include "core/json/JsonTools.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -20,27 +22,38 @@ struct Frame
     QStringView key;
 };
 
+// Where the parser stands when it skips space; it decides which value a
+// comment found there belongs to.
+enum class Gap : quint8 { beforeRoot, afterRoot, afterOpen, afterChild, inMember };
+
 // A single left-to-right pass with one character of look-ahead. Nesting is
 // tracked on an explicit stack, so input cannot drive native recursion.
-class Parser
+// The commented dialect is a separate instantiation, so strict parsing pays
+// nothing for it.
+template <JsonDialect dialect> class Parser
 {
+    static constexpr bool commented = dialect == JsonDialect::comments;
+
 public:
-    Parser(JsonArena &arena)
+    // `recorder` (commented dialect only) receives the comments; without it
+    // they are skipped like whitespace.
+    explicit Parser(JsonArena &arena, JsonComments *recorder = nullptr)
         : m_arena(arena)
         , m_text(arena.source())
         , m_chars(reinterpret_cast<const char16_t *>(m_text.data()))
         , m_size(m_text.size())
+        , m_recorder(recorder)
     {}
 
     const JsonValue *parseDocument()
     {
         if (m_size > 0 && m_chars[0] == 0xFEFF)
             m_pos = 1;
-        skipWhitespace();
+        skip(Gap::beforeRoot);
         if (m_pos == m_size)
             fail(QStringLiteral("Input is empty"));
         const JsonValue *root = parseValue();
-        skipWhitespace();
+        skip(Gap::afterRoot);
         if (m_pos != m_size)
             fail(QStringLiteral("Unexpected content after JSON value"));
         return root;
@@ -63,6 +76,26 @@ private:
         }
     }
 
+    void skip([[maybe_unused]] Gap gap)
+    {
+        if constexpr (commented)
+            skipSpaceAndComments(gap);
+        else
+            skipWhitespace();
+    }
+    void skipSpaceAndComments(Gap gap);
+    void keepComments(const JsonValue *container, qsizetype order, const std::vector<JsonComment> &comments)
+    {
+        if (comments.empty())
+            return;
+        std::vector<JsonComment> &all = m_recorder->inContainers;
+        m_recorder->stretches.push_back(
+            {order, container, qsizetype(all.size()), qsizetype(comments.size())});
+        all.insert(all.end(), comments.begin(), comments.end());
+    }
+    void record(QStringView comment, Gap gap, bool sameLine);
+    [[noreturn]] void failComma(bool inObject);
+
     bool at(char16_t c) const { return m_pos < m_size && m_chars[m_pos] == c; }
     static bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
     bool atDigit() const { return m_pos < m_size && isDigit(m_chars[m_pos]); }
@@ -82,9 +115,101 @@ private:
     std::vector<Frame> m_frames;
     std::vector<JsonMember> m_pending; // children of all open containers
     std::u16string m_scratch;          // the decoded text of a string with escapes
+    JsonComments *m_recorder;
+    // Comments of the open containers by depth, when recording, with the
+    // opening order of each; kept across containers so their room is reused.
+    struct FrameComments
+    {
+        qsizetype order = 0;
+        std::vector<JsonComment> comments;
+    };
+    std::vector<FrameComments> m_frameComments;
+    qsizetype m_containersOpened = 0;
+    std::vector<JsonComment> m_openComments; // met after a bracket, before its frame exists
 };
 
-const JsonValue *Parser::parseValue()
+template <JsonDialect dialect> void Parser<dialect>::skipSpaceAndComments(Gap gap)
+{
+    bool newline = false;
+    for (;;) {
+        while (m_pos < m_size) {
+            const char16_t c = m_chars[m_pos];
+            if (c == u'\n' || c == u'\r')
+                newline = true;
+            else if (c != u' ' && c != u'\t')
+                break;
+            ++m_pos;
+        }
+        if (m_size - m_pos < 2 || m_chars[m_pos] != u'/')
+            return;
+        const qsizetype start = m_pos;
+        if (m_chars[m_pos + 1] == u'/') {
+            m_pos += 2;
+            while (m_pos < m_size && m_chars[m_pos] != u'\n' && m_chars[m_pos] != u'\r')
+                ++m_pos;
+        } else if (m_chars[m_pos + 1] == u'*') {
+            const qsizetype close = QStringView(m_text).indexOf(u"*/", m_pos + 2);
+            if (close < 0)
+                failAt(QStringLiteral("Unterminated comment"), start);
+            m_pos = close + 2;
+        } else {
+            return; // a lone slash: the caller reports it as the character it did not expect
+        }
+        if (m_recorder)
+            record(QStringView(m_chars + start, m_pos - start), gap, !newline);
+    }
+}
+
+template <JsonDialect dialect> void Parser<dialect>::record(QStringView comment, Gap gap, bool sameLine)
+{
+    using Placement = JsonComment::Placement;
+    switch (gap) {
+    case Gap::beforeRoot:
+        m_recorder->document.push_back({comment, 0, Placement::before});
+        return;
+    case Gap::afterRoot:
+        m_recorder->document.push_back(sameLine ? JsonComment{comment, 0, Placement::after}
+                                                : JsonComment{comment, 1, Placement::before});
+        return;
+    case Gap::afterOpen:
+        m_openComments.push_back({comment, 0, sameLine ? Placement::afterOpen : Placement::before});
+        return;
+    case Gap::afterChild: {
+        // The child just completed is the last one pending.
+        const qsizetype count = qsizetype(m_pending.size() - m_frames.back().firstChild);
+        m_frameComments[m_frames.size() - 1].comments.push_back(
+            sameLine ? JsonComment{comment, count - 1, Placement::after}
+                     : JsonComment{comment, count, Placement::before});
+        return;
+    }
+    case Gap::inMember:
+        // Between a key and its value: moved to its own line before the member.
+        m_frameComments[m_frames.size() - 1].comments.push_back(
+            {comment, qsizetype(m_pending.size() - m_frames.back().firstChild), Placement::before});
+        return;
+    }
+}
+
+// A comma where a value or property name belongs: before any value, after
+// another comma, or as a second comma before the closing bracket.
+template <JsonDialect dialect> void Parser<dialect>::failComma(bool inObject)
+{
+    const qsizetype comma = m_pos;
+    const bool first = m_pending.size() == m_frames.back().firstChild;
+    if (!first && !inObject) {
+        ++m_pos;
+        JsonComments *recorder = std::exchange(m_recorder, nullptr);
+        skipSpaceAndComments(Gap::afterChild);
+        m_recorder = recorder;
+        if (at(u']') || at(u'}'))
+            failAt(QStringLiteral("Only one trailing comma is allowed"), comma);
+    }
+    failAt(inObject ? QStringLiteral("Expected a property before ','")
+                    : QStringLiteral("Expected a value before ','"),
+           comma);
+}
+
+template <JsonDialect dialect> const JsonValue *Parser<dialect>::parseValue()
 {
     QStringView key; // the member name of the value being parsed, if any
     const JsonValue *value = nullptr;
@@ -105,18 +230,30 @@ const JsonValue *Parser::parseValue()
             const bool object = c == u'{';
             if (int(m_frames.size()) + 1 > maxDepth)
                 fail(QStringLiteral("JSON is nested too deeply"));
+            if constexpr (commented)
+                ++m_containersOpened;
             ++m_pos;
-            skipWhitespace();
+            skip(Gap::afterOpen);
             if (at(object ? u'}' : u']')) {
                 ++m_pos;
                 value = object ? static_cast<const JsonValue *>(
                                      m_arena.make<JsonObject>(std::span<const JsonMember>()))
                                : m_arena.make<JsonArray>(std::span<const JsonValue *const>());
+                if constexpr (commented) {
+                    if (m_recorder) {
+                        keepComments(value, m_containersOpened - 1, m_openComments);
+                        m_openComments.clear();
+                    }
+                }
             } else {
                 openContainer(object, key);
                 entered = true;
             }
         } else {
+            if constexpr (commented) {
+                if (c == u',' && !m_frames.empty())
+                    failComma(false);
+            }
             fail(QStringLiteral("Unexpected character"));
         }
 
@@ -127,13 +264,22 @@ const JsonValue *Parser::parseValue()
                     return value;
                 m_pending.push_back({key, value});
                 const bool object = m_frames.back().object;
-                skipWhitespace();
+                skip(Gap::afterChild);
                 if (m_pos == m_size)
                     fail(object ? QStringLiteral("Unterminated object")
                                 : QStringLiteral("Unterminated array"));
                 const char16_t next = m_chars[m_pos];
                 if (next == u',') {
                     ++m_pos;
+                    if constexpr (commented) {
+                        // One trailing comma before the closing bracket.
+                        skip(Gap::afterChild);
+                        if (at(object ? u'}' : u']')) {
+                            ++m_pos;
+                            value = closeContainer(&key);
+                            continue;
+                        }
+                    }
                     break;
                 }
                 if (next == (object ? u'}' : u']')) {
@@ -146,29 +292,44 @@ const JsonValue *Parser::parseValue()
         }
 
         // The next child of the innermost container follows.
-        skipWhitespace();
+        skip(Gap::afterChild);
         key = QStringView();
         if (m_frames.back().object) {
             if (m_pos == m_size)
                 fail(QStringLiteral("Unterminated object"));
-            if (m_chars[m_pos] != u'"')
+            if (m_chars[m_pos] != u'"') {
+                if constexpr (commented) {
+                    if (m_chars[m_pos] == u',')
+                        failComma(true);
+                }
                 fail(QStringLiteral("Expected a quoted property name"));
+            }
             key = parseString();
-            skipWhitespace();
+            skip(Gap::inMember);
             if (!at(u':'))
                 fail(QStringLiteral("Expected ':' after property name"));
             ++m_pos;
-            skipWhitespace();
+            skip(Gap::inMember);
         }
     }
 }
 
-void Parser::openContainer(bool object, QStringView key)
+template <JsonDialect dialect> void Parser<dialect>::openContainer(bool object, QStringView key)
 {
     m_frames.push_back({object, m_pending.size(), key});
+    if constexpr (commented) {
+        if (m_recorder) {
+            if (m_frameComments.size() < m_frames.size())
+                m_frameComments.emplace_back();
+            FrameComments &frame = m_frameComments[m_frames.size() - 1];
+            frame.order = m_containersOpened - 1;
+            frame.comments.swap(m_openComments);
+            m_openComments.clear();
+        }
+    }
 }
 
-const JsonValue *Parser::closeContainer(QStringView *key)
+template <JsonDialect dialect> const JsonValue *Parser<dialect>::closeContainer(QStringView *key)
 {
     const Frame frame = m_frames.back();
     m_frames.pop_back();
@@ -187,10 +348,17 @@ const JsonValue *Parser::closeContainer(QStringView *key)
     }
     m_pending.resize(frame.firstChild);
     *key = frame.key;
+    if constexpr (commented) {
+        if (m_recorder) {
+            FrameComments &frame = m_frameComments[m_frames.size()];
+            keepComments(result, frame.order, frame.comments);
+            frame.comments.clear();
+        }
+    }
     return result;
 }
 
-QStringView Parser::parseString()
+template <JsonDialect dialect> QStringView Parser<dialect>::parseString()
 {
     const qsizetype open = m_pos;
     ++m_pos;
@@ -278,7 +446,7 @@ QStringView Parser::parseString()
     }
 }
 
-const JsonValue *Parser::parseNumber()
+template <JsonDialect dialect> const JsonValue *Parser<dialect>::parseNumber()
 {
     const qsizetype start = m_pos;
     if (at(u'-'))
@@ -312,7 +480,7 @@ const JsonValue *Parser::parseNumber()
     return m_arena.make<JsonNumber>(QStringView(m_chars + start, m_pos - start));
 }
 
-const JsonValue *Parser::parseLiteral()
+template <JsonDialect dialect> const JsonValue *Parser<dialect>::parseLiteral()
 {
     static constexpr std::u16string_view words[] = {u"true", u"false", u"null"};
     const char16_t first = m_chars[m_pos];
@@ -333,9 +501,32 @@ const JsonValue *Parser::parseLiteral()
 JsonValuePtr JsonTools::parse(const QString &text)
 {
     auto arena = std::make_shared<JsonArena>(text);
-    Parser parser(*arena);
+    Parser<JsonDialect::strict> parser(*arena);
     const JsonValue *root = parser.parseDocument();
     return JsonValuePtr(std::move(arena), root);
+}
+
+JsonValuePtr JsonTools::parse(const QString &text, JsonDialect dialect)
+{
+    if (dialect == JsonDialect::strict)
+        return parse(text);
+    auto arena = std::make_shared<JsonArena>(text);
+    Parser<JsonDialect::comments> parser(*arena);
+    const JsonValue *root = parser.parseDocument();
+    return JsonValuePtr(std::move(arena), root);
+}
+
+JsonCommentedDocument JsonTools::parseCommented(const QString &text)
+{
+    auto arena = std::make_shared<JsonArena>(text);
+    auto comments = std::make_shared<JsonComments>();
+    Parser<JsonDialect::comments> parser(*arena, comments.get());
+    const JsonValue *root = parser.parseDocument();
+    // Containers close inner first; the writer meets them in opening order.
+    std::sort(
+        comments->stretches.begin(), comments->stretches.end(),
+        [](const JsonComments::Stretch &a, const JsonComments::Stretch &b) { return a.order < b.order; });
+    return {JsonValuePtr(std::move(arena), root), std::move(comments)};
 }
 
 } // namespace dexaro

@@ -54,6 +54,18 @@ QList<qint32> JsonSyntax::tokenize(QStringView text)
                 ++i;
             }
             add(start, i, number);
+        } else if (c == u'/' && i + 1 < size && (chars[i + 1] == u'/' || chars[i + 1] == u'*')) {
+            // A comment, coloured like punctuation: to the end of its line or its "*/".
+            const qsizetype start = i;
+            if (chars[i + 1] == u'/') {
+                i += 2;
+                while (i < size && chars[i] != u'\n' && chars[i] != u'\r')
+                    ++i;
+            } else {
+                const qsizetype close = text.indexOf(u"*/", i + 2);
+                i = close < 0 ? size : close + 2;
+            }
+            add(start, i, punctuation);
         } else if (c >= u'a' && c <= u'z') {
             const qsizetype start = i++;
             while (i < size && chars[i] >= u'a' && chars[i] <= u'z')

@@ -7,7 +7,8 @@ namespace dexaro {
 
 // Splits JSON text into coloured tokens for highlighting. The result is a
 // packed list read in triples (start, end exclusive, kind) in UTF-16 units:
-// kind 0 key, 1 string, 2 number, 3 keyword, 4 punctuation. Never fails.
+// kind 0 key, 1 string, 2 number, 3 keyword, 4 punctuation or comment.
+// Never fails.
 class JsonSyntax
 {
 public:

@@ -6,9 +6,9 @@
 
 namespace dexaro {
 
-QString jsonVerdict(const QString &text)
+QString jsonVerdict(const QString &text, JsonDialect dialect)
 {
-    const JsonValuePtr document = JsonTools::parse(text);
+    const JsonValuePtr document = JsonTools::parse(text, dialect);
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     if (const JsonArray *array = document->asArray())
         return QStringLiteral("Valid JSON · array of %1 items")

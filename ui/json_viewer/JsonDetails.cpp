@@ -2,6 +2,7 @@
 
 #include "ui/json_viewer/GroupedCount.h"
 
+#include "core/json/JsonPathSyntax.h"
 #include "core/json/JsonSearch.h"
 #include "core/json/JsonTools.h"
 #include "ui/json_viewer/JsonPreview.h"
@@ -12,6 +13,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -98,6 +100,20 @@ JsonDetails::JsonDetails(JsonTreeState *state, QWidget *parent)
     m_path->setObjectName(QStringLiteral("path"));
     m_copyPath = new CopyButton(QStringLiteral("Copy path"), this);
     m_copyPath->setIconOnly(true);
+    m_copyPathAs =
+        new KitButton(QStringLiteral("Copy path as…"), char16_t(0xE5CF), KitButton::Look::icon, this);
+    m_copyPathAs->setObjectName(QStringLiteral("copyPathAs"));
+    m_pathMenu = new QMenu(m_copyPathAs);
+    m_pathMenu->setObjectName(QStringLiteral("pathMenu"));
+    for (PathSyntax syntax : JsonPathSyntax::all()) {
+        QAction *action = m_pathMenu->addAction(JsonPathSyntax::label(syntax));
+        action->setData(int(syntax));
+        connect(action, &QAction::triggered, this, [this, syntax] { copyPathIn(syntax); });
+    }
+    connect(m_copyPathAs, &KitButton::clicked, this, [this] {
+        refreshPathMenu();
+        m_pathMenu->popup(m_copyPathAs->mapToGlobal(QPoint(0, m_copyPathAs->height())));
+    });
     m_typeIcon = new QLabel(this);
     m_type = new QLabel(this);
     m_type->setObjectName(QStringLiteral("type"));
@@ -118,6 +134,7 @@ JsonDetails::JsonDetails(JsonTreeState *state, QWidget *parent)
     auto *pathRow = new QHBoxLayout;
     pathRow->addWidget(m_path, 1);
     pathRow->addWidget(m_copyPath, 0, Qt::AlignTop);
+    pathRow->addWidget(m_copyPathAs, 0, Qt::AlignTop);
     auto *typeRow = new QHBoxLayout;
     typeRow->addWidget(m_typeIcon);
     typeRow->addWidget(m_type);
@@ -159,6 +176,35 @@ void JsonDetails::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_copyValue->setIconOnly(width() < 400);
     m_copyJson->setIconOnly(width() < 400);
+}
+
+QString JsonDetails::pathIn(PathSyntax syntax) const
+{
+    const TreeNode *node = m_state->selected();
+    return node ? JsonPathSyntax::write(*m_state->document(), node->position(), syntax) : QString();
+}
+
+// Each entry shows the path it copies, cut short when long.
+void JsonDetails::refreshPathMenu()
+{
+    for (QAction *action : m_pathMenu->actions()) {
+        const auto syntax = PathSyntax(action->data().toInt());
+        QString path = pathIn(syntax);
+        if (path.size() > 60)
+            path = path.left(59) + QStringLiteral("…");
+        // Escape & so the menu shows it rather than taking it as a mnemonic.
+        path.replace(QLatin1Char('&'), QLatin1String("&&"));
+        action->setText(JsonPathSyntax::label(syntax) + QLatin1Char('\t') + path);
+    }
+}
+
+// Copies through the "Copy path" button, so it gives its usual feedback.
+void JsonDetails::copyPathIn(PathSyntax syntax)
+{
+    const QString shown = m_copyPath->copyText();
+    m_copyPath->setCopyText(pathIn(syntax));
+    m_copyPath->copy();
+    m_copyPath->setCopyText(shown);
 }
 
 void JsonDetails::refresh()

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/json/JsonPathSyntax.h"
+
 #include <QAbstractScrollArea>
 #include <QWidget>
 
 class QLabel;
+class QMenu;
 class QStackedWidget;
 
 namespace dexaro {
@@ -11,6 +14,7 @@ namespace dexaro {
 class CodeField;
 class CopyButton;
 class JsonTreeState;
+class KitButton;
 class PathLabel;
 struct TreeNode;
 
@@ -55,6 +59,11 @@ public:
     QLabel *typeLabel() const { return m_type; }
     QLabel *badge() const { return m_badge; }
     CopyButton *copyPathButton() const { return m_copyPath; }
+    KitButton *copyPathAsButton() const { return m_copyPathAs; }
+    QMenu *pathMenu() const { return m_pathMenu; }
+    // The selected node's path in `syntax`; empty without a selection.
+    QString pathIn(PathSyntax syntax) const;
+    void copyPathIn(PathSyntax syntax);
     CopyButton *copyValueButton() const { return m_copyValue; }
     CopyButton *copyJsonButton() const { return m_copyJson; }
     JsonChildList *childList() const { return m_children; }
@@ -64,9 +73,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void refreshPathMenu();
     JsonTreeState *m_state;
     PathLabel *m_path;
     CopyButton *m_copyPath;
+    KitButton *m_copyPathAs;
+    QMenu *m_pathMenu;
     QLabel *m_typeIcon;
     QLabel *m_type;
     QLabel *m_badge;

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -66,6 +67,7 @@ JsonTree::JsonTree(JsonTreeState *state, QWidget *parent)
     buttonLayout->addWidget(m_previous);
     buttonLayout->addWidget(m_next);
     buttonLayout->addWidget(m_spinner);
+    buttonLayout->addWidget(levelButton());
     // The query field sits beside the search field and narrows the tree.
     m_query = new QLineEdit(this);
     m_query->setObjectName(QStringLiteral("treeQuery"));
@@ -150,6 +152,22 @@ JsonTree::JsonTree(JsonTreeState *state, QWidget *parent)
     });
     refreshSearchBar();
     refreshDetails();
+}
+
+// "Expand to level": a menu of levels 1 to 5, each opening the tree down to it.
+QWidget *JsonTree::levelButton()
+{
+    auto *button = new KitButton(QStringLiteral("Expand to level"), char16_t(0xE8EE), KitButton::Look::icon);
+    button->setObjectName(QStringLiteral("expandToLevel"));
+    auto *menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("levelMenu"));
+    for (int level = 1; level <= maxExpandLevel; ++level) {
+        QAction *action = menu->addAction(QStringLiteral("Level %1").arg(level));
+        connect(action, &QAction::triggered, this, [this, level] { m_state->expandToLevel(level); });
+    }
+    connect(button, &KitButton::clicked, menu,
+            [button, menu] { menu->popup(button->mapToGlobal(QPoint(0, button->height()))); });
+    return button;
 }
 
 const JsonValuePtr &JsonTree::document() const

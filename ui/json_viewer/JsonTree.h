@@ -29,6 +29,7 @@ class JsonTree : public QWidget
 public:
     static constexpr int searchDelayMs = 200;
     static constexpr int oneLineWidth = 520;
+    static constexpr int maxExpandLevel = 5;
 
     explicit JsonTree(JsonValuePtr document, QWidget *parent = nullptr);
     // A tree from a document prepared on the parse worker.
@@ -68,6 +69,7 @@ private:
     void queryFieldChanged();
     void runQuery();
     void refreshQueryBar();
+    QWidget *levelButton();
 
     JsonTreeState *m_state;
     QLineEdit *m_search;

@@ -280,12 +280,19 @@ void JsonTreeState::expandAll()
     startRowsRun(&m_root, true);
 }
 
-void JsonTreeState::startRowsRun(TreeNode *anchor, bool openAll)
+void JsonTreeState::expandToLevel(int level)
+{
+    dropRowsRun();
+    startRowsRun(&m_root, false, std::max(level, 1));
+}
+
+void JsonTreeState::startRowsRun(TreeNode *anchor, bool openAll, int openDepth)
 {
     m_rowsRun = std::make_unique<RowsRun>();
     RowsRun &run = *m_rowsRun;
     run.anchor = anchor;
     run.openAll = openAll;
+    run.openDepth = openDepth;
     // Below the root the walk's rows become all the rows: start them with the root.
     if (anchor == &m_root) {
         // Reserved, not touched: the pages are only used as rows arrive. The
@@ -314,7 +321,8 @@ void JsonTreeState::continueRowsRun(bool toTheEnd)
         TreeNode *node = run.pending.back();
         run.pending.pop_back();
         run.rows.push_back(node);
-        if (node->isContainer() && (run.openAll || node->expanded)) {
+        const bool open = run.openDepth >= 0 ? node->depth < run.openDepth : run.openAll || node->expanded;
+        if (node->isContainer() && open) {
             const std::span<TreeNode> children = childrenOf(*node);
             for (auto child = children.rbegin(); child != children.rend(); ++child) {
                 if (shows(*child))
@@ -351,6 +359,9 @@ void JsonTreeState::finishRowsRun()
         node->row = int(first + i);
         if (run->openAll && node->isContainer())
             node->expanded = true;
+        // Deeper nodes keep their own state, for when their parent opens again.
+        if (run->openDepth >= 0 && node->isContainer())
+            node->expanded = node->depth < run->openDepth;
     }
     if (belowRoot) {
         m_rows.swap(run->rows);
@@ -372,8 +383,8 @@ void JsonTreeState::settleRowsRun()
     if (!m_rowsRun)
         return;
     // An opened node must show its rows before anything else changes;
-    // "expand all" has changed nothing yet and simply stops.
-    if (m_rowsRun->openAll)
+    // "expand all" (or to a level) has changed nothing yet and simply stops.
+    if (m_rowsRun->openAll || m_rowsRun->openDepth >= 0)
         dropRowsRun();
     else
         continueRowsRun(true);

@@ -116,6 +116,10 @@ public:
     // of 1024 nodes per turn (tests use it to make the spreading certain).
     void setSliceBudget(int ms) { m_sliceMs = ms; }
     void collapseAll();
+    // Opens every container above depth `level` (the root is depth 0) and
+    // closes those at that depth, so rows down to `level` show. Spread over
+    // turns of the event loop like expandAll.
+    void expandToLevel(int level);
     void rebuild();
     // Only nodes the filter shows get rows; nothing shows every node.
     // Rebuilds the rows.
@@ -170,13 +174,14 @@ private:
     {
         TreeNode *anchor = nullptr;
         bool openAll = false;            // open every container on the way
+        int openDepth = -1;              // when set: open exactly the containers above this depth
         bool spread = false;             // went on past its first slice
         bool placing = false;            // walked; the rows are placed on the next turn
         std::vector<TreeNode *> pending; // nodes still to visit, the next one last
         std::vector<TreeNode *> rows;    // nodes visited, in pre-order
     };
 
-    void startRowsRun(TreeNode *anchor, bool openAll);
+    void startRowsRun(TreeNode *anchor, bool openAll, int openDepth = -1);
     void continueRowsRun(bool toTheEnd = false);
     void finishRowsRun();
     // Completes a pending opening, or stops "expand all", before another change.

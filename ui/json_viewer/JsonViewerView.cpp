@@ -50,6 +50,17 @@ JsonViewerView::JsonViewerView(QWidget *parent)
     m_spinner = new SmallSpinner(controls);
     controls->addControl(m_modeChoice);
     controls->addControl(m_spinner);
+    m_comments = new CheckLabel(QStringLiteral("Allow comments"), false, controls);
+    m_comments->setObjectName(QStringLiteral("allowComments"));
+    m_comments->setToolTip(QStringLiteral("Accept // and /* */ comments and trailing commas"));
+    controls->addControl(m_comments);
+    connect(m_comments, &CheckLabel::toggled, this, [this](bool comments) {
+        const JsonDialect dialect = comments ? JsonDialect::comments : JsonDialect::strict;
+        m_live->setCompute(firstInput([dialect](const QString &text) {
+                               return std::make_shared<TreeStart>(JsonTools::parse(text, dialect));
+                           }),
+                           {int(dialect)});
+    });
 
     auto *textTab = new QWidget;
     auto *textLayout = new QVBoxLayout(textTab);

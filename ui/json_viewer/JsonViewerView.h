@@ -16,6 +16,7 @@ namespace dexaro {
 class Hint;
 class InputPane;
 class JsonTree;
+class CheckLabel;
 class Segmented;
 class SmallSpinner;
 class StatusBanner;
@@ -40,6 +41,7 @@ public:
 
     TextController *input() const { return m_input; }
     Segmented *modeChoice() const { return m_modeChoice; }
+    CheckLabel *commentsOption() const { return m_comments; }
     InputPane *inputPane() const { return m_pane; }
     StatusBanner *textBanner() const { return m_textBanner; }
     StatusBanner *treeBanner() const { return m_treeBanner; }
@@ -58,6 +60,7 @@ private:
     // The text inputChanged() saw last, held without a copy.
     TextSnapshot m_lastSeen;
     Segmented *m_modeChoice;
+    CheckLabel *m_comments;
     SmallSpinner *m_spinner;
     QStackedWidget *m_tabs;
     InputPane *m_pane;

@@ -1,5 +1,6 @@
 #include "ui/json_views/JsonDiffView.h"
 
+#include "core/json/JsonPatch.h"
 #include "core/json/JsonTools.h"
 #include "ui/json_views/DiffList.h"
 #include "ui/kit/Kit.h"
@@ -43,10 +44,10 @@ QString JsonDiffView::modifiedSample()
 
 namespace {
 
-JsonValuePtr parseSide(const QString &side, const QString &text)
+JsonValuePtr parseSide(const QString &side, const QString &text, JsonDialect dialect)
 {
     try {
-        return JsonTools::parse(text);
+        return JsonTools::parse(text, dialect);
     } catch (const ToolException &e) {
         throw ToolException(side + QStringLiteral(": ") + e.message());
     }
@@ -55,11 +56,24 @@ JsonValuePtr parseSide(const QString &side, const QString &text)
 } // namespace
 
 QList<JsonDifference> JsonDiffView::diffTask(const QString &left, const QString &right, ArrayMatch mode,
-                                             const QString &keyName)
+                                             const QString &keyName, JsonDialect dialect,
+                                             const QSet<QString> &ignoredKeys)
 {
-    const JsonValuePtr original = parseSide(QStringLiteral("Original"), left);
-    const JsonValuePtr modified = parseSide(QStringLiteral("Modified"), right);
+    const JsonValuePtr original =
+        JsonPatch::withoutKeys(parseSide(QStringLiteral("Original"), left, dialect), ignoredKeys);
+    const JsonValuePtr modified =
+        JsonPatch::withoutKeys(parseSide(QStringLiteral("Modified"), right, dialect), ignoredKeys);
     return JsonTools::diff(*original, *modified, mode, keyName);
+}
+
+QString JsonDiffView::patchTask(const QString &left, const QString &right, JsonDialect dialect,
+                                const QSet<QString> &ignoredKeys)
+{
+    const JsonValuePtr original =
+        JsonPatch::withoutKeys(parseSide(QStringLiteral("Original"), left, dialect), ignoredKeys);
+    const JsonValuePtr modified =
+        JsonPatch::withoutKeys(parseSide(QStringLiteral("Modified"), right, dialect), ignoredKeys);
+    return JsonPatch::between(*original, *modified);
 }
 
 JsonDiffView::JsonDiffView(QWidget *parent)
@@ -95,6 +109,18 @@ JsonDiffView::JsonDiffView(QWidget *parent)
         if (m_mode == ArrayMatch::byKey)
             rebuild();
     });
+    m_ignoreKeys = new ValueField(QStringLiteral("Ignore keys, e.g. etag"), options);
+    m_ignoreKeys->setObjectName(QStringLiteral("ignoreKeys"));
+    m_ignoreKeys->setToolTip(
+        QStringLiteral("Members with these names (comma-separated) are left out at any depth"));
+    m_ignoreKeys->setFixedWidth(240);
+    options->addControl(m_ignoreKeys);
+    connect(m_ignoreKeys, &ValueField::textChanged, this, &JsonDiffView::rebuild);
+    m_comments = new CheckLabel(QStringLiteral("Allow comments"), false, options);
+    m_comments->setObjectName(QStringLiteral("allowComments"));
+    m_comments->setToolTip(QStringLiteral("Accept // and /* */ comments and trailing commas"));
+    options->addControl(m_comments);
+    connect(m_comments, &CheckLabel::toggled, this, &JsonDiffView::rebuild);
 
     m_live = new LiveCompute<QList<JsonDifference>>(LiveComputeBase::Sources{m_left, m_right}, {}, this);
     m_live->setIsEmpty(
@@ -122,7 +148,19 @@ JsonDiffView::JsonDiffView(QWidget *parent)
     m_copy = new CopyButton(QStringLiteral("Copy"), m_resultRow);
     // Built when pressed: a large comparison's full text is not made on every update.
     m_copy->setTextSource([this] { return std::optional<QString>(plainText(m_list->differences())); });
+    m_copyPatch = new CopyButton(QStringLiteral("Copy as JSON Patch"), m_resultRow);
+    m_copyPatch->setObjectName(QStringLiteral("copyPatch"));
+    m_copyPatch->setToolTip(QStringLiteral("Operations that turn the original into the modified document"));
+    m_copyPatch->setTextSource([this]() -> std::optional<QString> {
+        try {
+            return patchTask(m_left->text(), m_right->text(), dialect(),
+                             JsonPatch::keyList(m_ignoreKeys->text()));
+        } catch (const ToolException &) {
+            return std::nullopt; // the list is shown only for valid inputs
+        }
+    });
     rowLayout->addWidget(m_summary, 1);
+    rowLayout->addWidget(m_copyPatch);
     rowLayout->addWidget(m_copy);
     m_list = new DiffList;
     m_list->setObjectName(QStringLiteral("differences"));
@@ -155,17 +193,26 @@ QString JsonDiffView::keyName() const
     return key.isEmpty() ? QStringLiteral("id") : key;
 }
 
+JsonDialect JsonDiffView::dialect() const
+{
+    return m_comments->isChecked() ? JsonDialect::comments : JsonDialect::strict;
+}
+
 void JsonDiffView::rebuild()
 {
     m_keyField->setVisible(m_mode == ArrayMatch::byKey);
     const ArrayMatch mode = m_mode;
     const QString key = keyName();
-    QVariantList dependencies{int(mode)};
+    const JsonDialect dialect = this->dialect();
+    const QSet<QString> ignored = JsonPatch::keyList(m_ignoreKeys->text());
+    QStringList ignoredSorted = ignored.values();
+    ignoredSorted.sort();
+    QVariantList dependencies{int(mode), int(dialect), ignoredSorted};
     if (mode == ArrayMatch::byKey)
         dependencies.append(key);
     m_live->setCompute(
-        [mode, key](const QStringList &inputs) {
-            return diffTask(inputs.value(0), inputs.value(1), mode, key);
+        [mode, key, dialect, ignored](const QStringList &inputs) {
+            return diffTask(inputs.value(0), inputs.value(1), mode, key, dialect, ignored);
         },
         dependencies);
     apply();

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/pages/ToolPage.h"
+#include "core/json/JsonComments.h"
 #include "core/json/JsonDifference.h"
+
+#include <QSet>
 
 #include <QWidget>
 
@@ -9,6 +12,7 @@ class QLabel;
 
 namespace dexaro {
 
+class CheckLabel;
 class CopyButton;
 class DiffList;
 class Hint;
@@ -30,9 +34,14 @@ public:
 
     static QString originalSample();
     static QString modifiedSample();
-    // Parses both sides ("Original: …" / "Modified: …" on failure) and compares.
+    // Parses both sides ("Original: …" / "Modified: …" on failure), leaves out
+    // the ignored keys and compares.
     static QList<JsonDifference> diffTask(const QString &left, const QString &right, ArrayMatch mode,
-                                          const QString &keyName);
+                                          const QString &keyName, JsonDialect dialect = JsonDialect::strict,
+                                          const QSet<QString> &ignoredKeys = {});
+    // The same inputs as a JSON Patch from the left document to the right one.
+    static QString patchTask(const QString &left, const QString &right, JsonDialect dialect,
+                             const QSet<QString> &ignoredKeys);
 
     TextController *left() const { return m_left; }
     TextController *right() const { return m_right; }
@@ -44,9 +53,13 @@ public:
     StatusBanner *banner() const { return m_banner; }
     Hint *emptyHint() const { return m_emptyHint; }
     CopyButton *copyButton() const { return m_copy; }
+    CopyButton *copyPatchButton() const { return m_copyPatch; }
+    CheckLabel *commentsOption() const { return m_comments; }
+    ValueField *ignoreKeysField() const { return m_ignoreKeys; }
 
 private:
     QString keyName() const;
+    JsonDialect dialect() const;
     void rebuild();
     void apply();
 
@@ -55,6 +68,9 @@ private:
     ArrayMatch m_mode = ArrayMatch::byKey;
     Segmented *m_modeChoice;
     ValueField *m_keyField;
+    CheckLabel *m_comments;
+    ValueField *m_ignoreKeys;
+    CopyButton *m_copyPatch;
     LiveCompute<QList<JsonDifference>> *m_live;
     Hint *m_emptyHint;
     QWidget *m_comparing;

@@ -14,11 +14,16 @@ namespace dexaro {
 namespace {
 
 // The empty indent means "Minify".
-TransformView::Transform formatter(const QString &indent)
+TransformView::Transform formatter(const QString &indent, bool comments = false, bool sortKeys = false,
+                                   bool ascii = false)
 {
-    if (indent.isEmpty())
-        return [](const QString &text) { return JsonTools::minify(text); };
-    return [indent](const QString &text) { return JsonTools::format(text, indent); };
+    JsonFormatOptions options;
+    if (!indent.isEmpty())
+        options.indent = indent;
+    options.dialect = comments ? JsonDialect::comments : JsonDialect::strict;
+    options.sortKeys = sortKeys;
+    options.asciiOnly = ascii;
+    return [options](const QString &text) { return JsonTools::format(text, options); };
 }
 
 SaveTarget saveTargetFor(const QString &indent)
@@ -65,6 +70,18 @@ JsonFormatterView::JsonFormatterView(QWidget *parent)
         this);
     m_indentChoice->setObjectName(QStringLiteral("indentChoice"));
     m_view->addControl(m_indentChoice);
+    m_comments = new CheckLabel(QStringLiteral("Allow comments"), false, this);
+    m_comments->setObjectName(QStringLiteral("allowComments"));
+    m_comments->setToolTip(QStringLiteral("Accept // and /* */ comments and trailing commas; indented output "
+                                          "keeps the comments"));
+    m_sortKeys = new CheckLabel(QStringLiteral("Sort keys"), false, this);
+    m_sortKeys->setObjectName(QStringLiteral("sortKeys"));
+    m_ascii = new CheckLabel(QStringLiteral("Escape non-ASCII"), false, this);
+    m_ascii->setObjectName(QStringLiteral("escapeNonAscii"));
+    for (CheckLabel *option : {m_comments, m_sortKeys, m_ascii}) {
+        m_view->addControl(option);
+        connect(option, &CheckLabel::toggled, this, &JsonFormatterView::rebuild);
+    }
     // The savings line is short; wrapped it would break into two at once,
     // since the control bar offers a wrapping label only its narrowest width.
     m_view->savingsHint()->setWordWrap(false);
@@ -77,7 +94,11 @@ JsonFormatterView::JsonFormatterView(QWidget *parent)
 void JsonFormatterView::rebuild()
 {
     m_view->outputPane()->setSaveTarget(saveTargetFor(m_indent));
-    m_view->setTransform(formatter(m_indent), {m_indent});
+    const bool comments = m_comments->isChecked();
+    const bool sortKeys = m_sortKeys->isChecked();
+    const bool ascii = m_ascii->isChecked();
+    m_view->setTransform(formatter(m_indent, comments, sortKeys, ascii),
+                         {m_indent, comments, sortKeys, ascii});
 }
 
 QMap<QString, SavableField> JsonFormatterView::savableFields()

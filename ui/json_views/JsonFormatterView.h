@@ -6,11 +6,14 @@
 
 namespace dexaro {
 
+class CheckLabel;
 class Segmented;
 class TextController;
 class TransformView;
 
-// Pretty-prints JSON with two spaces, four spaces or a tab, or minifies it.
+// Pretty-prints JSON with two spaces, four spaces or a tab, or minifies it;
+// optionally reads comments (kept in indented output), sorts keys and
+// escapes non-ASCII characters.
 class JsonFormatterView : public QWidget, public SavableInputs
 {
     Q_OBJECT
@@ -21,6 +24,9 @@ public:
 
     TransformView *transformView() const { return m_view; }
     Segmented *indentChoice() const { return m_indentChoice; }
+    CheckLabel *commentsOption() const { return m_comments; }
+    CheckLabel *sortKeysOption() const { return m_sortKeys; }
+    CheckLabel *asciiOption() const { return m_ascii; }
 
     // "93 bytes → 60 bytes (35% smaller)": lengths in UTF-16 code units.
     static QString minifySavings(qsizetype inputLength, const QString &output);
@@ -31,6 +37,9 @@ private:
     TextController *m_input;
     TransformView *m_view;
     Segmented *m_indentChoice;
+    CheckLabel *m_comments;
+    CheckLabel *m_sortKeys;
+    CheckLabel *m_ascii;
     QString m_indent = QStringLiteral("  ");
 };
 

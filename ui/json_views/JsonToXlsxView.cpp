@@ -39,10 +39,11 @@ QString headerList(const QStringList &headers)
 
 // Parses once for both the choices and the table. A chosen array that the
 // new text no longer holds gives way to the automatic choice.
-LiveCompute<XlsxPreview>::Compute previewFor(const std::optional<QString> &chosen)
+LiveCompute<XlsxPreview>::Compute previewFor(const std::optional<QString> &chosen, bool comments)
 {
-    return [chosen](const QStringList &inputs) {
-        const JsonValuePtr document = JsonTools::parse(inputs.value(0));
+    return [chosen, comments](const QStringList &inputs) {
+        const JsonValuePtr document =
+            JsonTools::parse(inputs.value(0), comments ? JsonDialect::comments : JsonDialect::strict);
         XlsxPreview preview;
         preview.choices = XlsxRows::choices(*document);
         preview.rowsPath = XlsxRows::automaticPath(*document);
@@ -70,6 +71,13 @@ QString choiceLabel(const XlsxRowsChoice &choice)
     return QStringLiteral("%1 (%2)").arg(path, TextStatusLine::grouped(choice.rows));
 }
 
+// With comments allowed, the table is built from the same document written
+// without them; parse errors name the place in the text as typed.
+QString withoutComments(const QString &text, bool comments)
+{
+    return comments ? JsonTools::format(text, {std::nullopt, JsonDialect::comments, false, false}) : text;
+}
+
 } // namespace
 
 JsonToXlsxView::JsonToXlsxView(QWidget *parent)
@@ -77,7 +85,16 @@ JsonToXlsxView::JsonToXlsxView(QWidget *parent)
     , m_input(new TextController(this))
 {
     auto *pane = new InputPane(QStringLiteral("JSON (object or array of objects)"), m_input, sample(), this);
-    m_live = new LiveCompute<XlsxPreview>(LiveComputeBase::Sources{m_input}, previewFor(std::nullopt), this);
+    m_live = new LiveCompute<XlsxPreview>(LiveComputeBase::Sources{m_input}, previewFor(std::nullopt, false),
+                                          this);
+    auto *options = new ControlBar(this);
+    m_comments = new CheckLabel(QStringLiteral("Allow comments"), false, options);
+    m_comments->setObjectName(QStringLiteral("allowComments"));
+    m_comments->setToolTip(QStringLiteral("Accept // and /* */ comments and trailing commas"));
+    options->addControl(m_comments);
+    connect(m_comments, &CheckLabel::toggled, this, [this](bool comments) {
+        m_live->setCompute(previewFor(m_chosenRows, comments), {m_chosenRows.value_or(QString()), comments});
+    });
 
     auto *line = new QWidget(this);
     m_line = new QGridLayout(line);
@@ -120,6 +137,7 @@ JsonToXlsxView::JsonToXlsxView(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(options);
     layout->addWidget(pane, 1);
     layout->addWidget(line);
     layout->addWidget(m_banner);
@@ -152,7 +170,8 @@ void JsonToXlsxView::resizeEvent(QResizeEvent *event)
 void JsonToXlsxView::chooseRows(const std::optional<QString> &path)
 {
     m_chosenRows = path;
-    m_live->setCompute(previewFor(path), {path.value_or(QString())});
+    m_live->setCompute(previewFor(path, m_comments->isChecked()),
+                       {path.value_or(QString()), m_comments->isChecked()});
 }
 
 void JsonToXlsxView::refreshRowsFrom(const XlsxPreview &preview)
@@ -241,12 +260,14 @@ void JsonToXlsxView::startDownload(Format format)
         }
         apply();
     });
+    const bool comments = m_comments->isChecked();
     watcher->setFuture(runInBackground(
-        [format, rowsPath](const QStringList &inputs) {
+        [format, rowsPath, comments](const QStringList &inputs) {
+            const QString text = withoutComments(inputs.value(0), comments);
             if (format == Format::xlsx)
-                return XlsxWriter::xlsx(inputs.value(0), rowsPath);
+                return XlsxWriter::xlsx(text, rowsPath);
             // A byte order mark, so Excel reads the file as UTF-8.
-            return XlsxWriter::csvBytes(XlsxWriter::table(inputs.value(0), rowsPath),
+            return XlsxWriter::csvBytes(XlsxWriter::table(text, rowsPath),
                                         XlsxWriter::CsvFormulas::neutralise, true);
         },
         {m_input->text()}));

@@ -13,6 +13,7 @@ class QGridLayout;
 namespace dexaro {
 
 class Dropdown;
+class CheckLabel;
 class ElidedLabel;
 class InputPane;
 class FilledButton;
@@ -52,6 +53,7 @@ public:
     FilledButton *downloadButton() const { return m_download; }
     FilledButton *downloadCsvButton() const { return m_downloadCsv; }
     StatusBanner *banner() const { return m_banner; }
+    CheckLabel *commentsOption() const { return m_comments; }
     bool isDownloading() const { return m_downloading; }
 
     // Rows from the array at `path` (a normalized path; "$" is the root);
@@ -84,6 +86,7 @@ private:
     StatusBanner *m_banner;
     std::optional<QString> m_chosenRows;
     QStringList m_rowsPaths; // the path of each entry of "Rows from"
+    CheckLabel *m_comments;
     std::optional<QString> m_downloadError;
     bool m_downloading = false;
     int m_downloadGeneration = 0;

@@ -15,6 +15,11 @@ JsonValidatorView::JsonValidatorView(QWidget *parent)
     , m_input(new TextController(this))
 {
     m_pane = new InputPane(QStringLiteral("JSON"), m_input, jsonsamples::document(), this);
+    auto *options = new ControlBar(this);
+    m_comments = new CheckLabel(QStringLiteral("Allow comments"), false, options);
+    m_comments->setObjectName(QStringLiteral("allowComments"));
+    m_comments->setToolTip(QStringLiteral("Accept // and /* */ comments and trailing commas"));
+    options->addControl(m_comments);
     m_live =
         new LiveCompute<QString>(LiveComputeBase::Sources{m_input},
                                  firstInput([](const QString &text) { return jsonVerdict(text); }), this);
@@ -32,11 +37,20 @@ JsonValidatorView::JsonValidatorView(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(options);
     layout->addWidget(m_pane, 1);
     layout->addWidget(m_checking);
     layout->addWidget(m_banner);
     connect(m_live, &LiveComputeBase::resultChanged, this, &JsonValidatorView::apply);
+    connect(m_comments, &CheckLabel::toggled, this, &JsonValidatorView::rebuild);
     apply();
+}
+
+void JsonValidatorView::rebuild()
+{
+    const JsonDialect dialect = m_comments->isChecked() ? JsonDialect::comments : JsonDialect::strict;
+    m_live->setCompute(firstInput([dialect](const QString &text) { return jsonVerdict(text, dialect); }),
+                       {int(dialect)});
 }
 
 void JsonValidatorView::apply()

@@ -8,6 +8,7 @@ class QLabel;
 
 namespace dexaro {
 
+class CheckLabel;
 class InputPane;
 class SmallSpinner;
 class StatusBanner;
@@ -27,11 +28,14 @@ public:
     StatusBanner *banner() const { return m_banner; }
     QWidget *checkingRow() const { return m_checking; }
     LiveCompute<QString> *live() const { return m_live; }
+    CheckLabel *commentsOption() const { return m_comments; }
 
 private:
     void apply();
+    void rebuild();
 
     TextController *m_input;
+    CheckLabel *m_comments;
     InputPane *m_pane;
     LiveCompute<QString> *m_live;
     QWidget *m_checking;

@@ -3,6 +3,7 @@
 #include "host/cli/LoneSurrogates.h"
 
 #include "core/errors/ToolException.h"
+#include "core/json/JsonPatch.h"
 #include "core/json/JsonSearch.h"
 #include "core/json/JsonTools.h"
 #include "core/json/JsonVerdict.h"
@@ -23,19 +24,25 @@ QString usage()
             "FILE or standard input; escape and unescape drop one final line break of their input. "
             "diff exits 0 when the documents are equivalent, 1 when they differ and 2 on trouble."),
         {QStringLiteral("Actions:\n"
-                        "  format [--indent 2|4|tab] [FILE]   Pretty-print JSON (two spaces by default).\n"
-                        "  minify [FILE]                      Write JSON without whitespace.\n"
+                        "  format [--indent 2|4|tab] [--sort-keys] [--ascii] [FILE]\n"
+                        "                                     Pretty-print JSON (two spaces by default).\n"
+                        "  minify [--sort-keys] [--ascii] [FILE]\n"
+                        "                                     Write JSON without whitespace.\n"
                         "  validate [FILE]                    Print the verdict, or the parse error.\n"
                         "  escape [FILE]                      Escape text for use inside a JSON string.\n"
                         "  unescape [FILE]                    Read a JSON string literal, quoted or not.\n"
-                        "  diff [--arrays index|unordered|key] [--key NAME] LEFT RIGHT\n"
-                        "                                     List the differences, one per line.\n"
+                        "  diff [--arrays index|unordered|key] [--key NAME] [--ignore-keys LIST]\n"
+                        "       [--patch] LEFT RIGHT          List the differences, one per line, or\n"
+                        "                                     write them as a JSON Patch.\n"
                         "  search QUERY [FILE]                Print the path of every key or value that\n"
                         "                                     contains QUERY (case-insensitive).\n"
                         "  query [--paths] EXPR [FILE]        Print the values a JSONPath query\n"
                         "                                     selects as one JSON array; --paths\n"
                         "                                     prints their normalized paths."),
-         QStringLiteral("Options:\n  -h, --help  Show this help."),
+         QStringLiteral("Options:\n"
+                        "  --jsonc     Accept // and /* */ comments and trailing commas (format,\n"
+                        "              minify, validate, diff, search); format keeps the comments.\n"
+                        "  -h, --help  Show this help."),
          QStringLiteral("Run dexaro-cli json ACTION --help for the options of an action.")});
 }
 
@@ -83,10 +90,10 @@ ArrayMatch arrayMatchFor(const QString &choice)
     throw UsageError(QStringLiteral("The array mode must be index, unordered or key."));
 }
 
-JsonValuePtr parseSide(const QString &side, const QString &file)
+JsonValuePtr parseSide(const QString &side, const QString &file, JsonDialect dialect)
 {
     try {
-        return JsonTools::parse(CliContext::readText(file));
+        return JsonTools::parse(CliContext::readText(file), dialect);
     } catch (const ToolException &e) {
         throw ToolException(side + QLatin1String(": ") + e.message());
     }
@@ -132,6 +139,18 @@ int runQuery(CliContext &context)
     return 0;
 }
 
+const QCommandLineOption &jsoncOption()
+{
+    static const QCommandLineOption option(
+        QStringLiteral("jsonc"), QStringLiteral("Accept // and /* */ comments and trailing commas."));
+    return option;
+}
+
+JsonDialect dialectOf(const QCommandLineParser &parser)
+{
+    return parser.isSet(jsoncOption()) ? JsonDialect::comments : JsonDialect::strict;
+}
+
 int run(CliContext &context)
 {
     const QString action = context.arguments().value(0);
@@ -139,34 +158,51 @@ int run(CliContext &context)
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Input file; standard input when absent."),
                                  QStringLiteral("[FILE]"));
+    const QCommandLineOption sortKeys(QStringLiteral("sort-keys"),
+                                      QStringLiteral("Order members by key (code point order)."));
+    const QCommandLineOption ascii(QStringLiteral("ascii"),
+                                   QStringLiteral("Write every non-ASCII character as \\uXXXX."));
 
     if (action == QLatin1String("format")) {
         const QCommandLineOption indent(QStringLiteral("indent"), QStringLiteral("2, 4 or tab."),
                                         QStringLiteral("INDENT"), QStringLiteral("2"));
         parser.addOption(indent);
+        parser.addOptions({sortKeys, ascii, jsoncOption()});
         const auto files = parseAction(context, parser, action, QStringLiteral("Pretty-print JSON."), 0, 1);
         if (!files)
             return context.exitCode();
         const QString indentText = indentFor(parser.value(indent));
-        const JsonValuePtr document = JsonTools::parse(CliContext::readText(files->value(0)));
+        const QString text = CliContext::readText(files->value(0));
+        JsonCommentedDocument document;
+        if (dialectOf(parser) == JsonDialect::comments)
+            document = JsonTools::parseCommented(text);
+        else
+            document.root = JsonTools::parse(text);
+        const JsonWriteOptions options{indentText, parser.isSet(sortKeys), parser.isSet(ascii),
+                                       document.comments.get()};
         // Written in pieces, so a large document is never held twice as text.
         LoneSurrogateEscaper escaper;
-        JsonTools::serialize(*document, indentText,
+        JsonTools::serialize(*document.root, options,
                              [&escaper](QStringView piece) { CliContext::writeOut(escaper.feed(piece)); });
         CliContext::writeLine(escaper.finish());
         return 0;
     }
     if (action == QLatin1String("minify") || action == QLatin1String("validate") ||
         action == QLatin1String("escape") || action == QLatin1String("unescape")) {
+        if (action == QLatin1String("minify"))
+            parser.addOptions({sortKeys, ascii});
+        if (action == QLatin1String("minify") || action == QLatin1String("validate"))
+            parser.addOption(jsoncOption());
         const auto files =
             parseAction(context, parser, action, QStringLiteral("See dexaro-cli json --help."), 0, 1);
         if (!files)
             return context.exitCode();
         const QString text = CliContext::readText(files->value(0));
         if (action == QLatin1String("minify"))
-            CliContext::writeLine(escapeLoneSurrogates(JsonTools::minify(text)));
+            CliContext::writeLine(escapeLoneSurrogates(JsonTools::format(
+                text, {std::nullopt, dialectOf(parser), parser.isSet(sortKeys), parser.isSet(ascii)})));
         else if (action == QLatin1String("validate"))
-            CliContext::writeLine(jsonVerdict(text));
+            CliContext::writeLine(jsonVerdict(text, dialectOf(parser)));
         else if (action == QLatin1String("escape"))
             CliContext::writeLine(JsonTools::escape(dropFinalLineBreak(text)));
         else
@@ -180,8 +216,12 @@ int run(CliContext &context)
         const QCommandLineOption key(QStringLiteral("key"),
                                      QStringLiteral("Member that identifies array items."),
                                      QStringLiteral("NAME"), QStringLiteral("id"));
-        diffParser.addOption(arrays);
-        diffParser.addOption(key);
+        const QCommandLineOption ignoreKeys(
+            QStringLiteral("ignore-keys"),
+            QStringLiteral("Comma-separated member names left out at any depth."), QStringLiteral("LIST"));
+        const QCommandLineOption patch(QStringLiteral("patch"),
+                                       QStringLiteral("Write a JSON Patch that turns LEFT into RIGHT."));
+        diffParser.addOptions({arrays, key, ignoreKeys, patch, jsoncOption()});
         diffParser.addPositionalArgument(QStringLiteral("LEFT"), QStringLiteral("The original document."));
         diffParser.addPositionalArgument(QStringLiteral("RIGHT"), QStringLiteral("The modified document."));
         const auto files = parseAction(context, diffParser, action,
@@ -195,10 +235,18 @@ int run(CliContext &context)
         JsonValuePtr left;
         JsonValuePtr right;
         try {
-            left = parseSide(QStringLiteral("Original"), files->at(0));
-            right = parseSide(QStringLiteral("Modified"), files->at(1));
+            left = parseSide(QStringLiteral("Original"), files->at(0), dialectOf(diffParser));
+            right = parseSide(QStringLiteral("Modified"), files->at(1), dialectOf(diffParser));
         } catch (const ToolException &e) {
             throw CliFailure(e.message(), 2); // 1 is taken by "the documents differ"
+        }
+        const QSet<QString> ignored = JsonPatch::keyList(diffParser.value(ignoreKeys));
+        left = JsonPatch::withoutKeys(left, ignored);
+        right = JsonPatch::withoutKeys(right, ignored);
+        if (diffParser.isSet(patch)) {
+            const QString operations = JsonPatch::between(*left, *right);
+            CliContext::writeLine(escapeLoneSurrogates(operations));
+            return operations == QLatin1String("[]") ? 0 : 1;
         }
         const QList<JsonDifference> differences = JsonTools::diff(*left, *right, mode, keyName);
         for (const JsonDifference &difference : differences)
@@ -207,6 +255,7 @@ int run(CliContext &context)
     }
     if (action == QLatin1String("search")) {
         QCommandLineParser searchParser;
+        searchParser.addOption(jsoncOption());
         searchParser.addPositionalArgument(QStringLiteral("QUERY"), QStringLiteral("Text to look for."));
         searchParser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Input file."),
                                            QStringLiteral("[FILE]"));
@@ -215,7 +264,8 @@ int run(CliContext &context)
                         QStringLiteral("Print the path of every matching key or value."), 1, 2);
         if (!arguments)
             return context.exitCode();
-        const JsonValuePtr document = JsonTools::parse(CliContext::readText(arguments->value(1)));
+        const JsonValuePtr document =
+            JsonTools::parse(CliContext::readText(arguments->value(1)), dialectOf(searchParser));
         const QString query = arguments->at(0).trimmed();
         QString out;
         const QList<JsonMatch> matches = JsonSearch::find(*document, query);

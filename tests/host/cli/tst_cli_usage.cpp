@@ -46,6 +46,22 @@ void TestCliUsage::answers_data()
     QTest::newRow("format keeps a lone surrogate")
         << QStringList{"json", "format"} << QByteArray(R"({"\udbff":"\ud800"})") << 0
         << QByteArray("{\n  \"\\udbff\": \"\\ud800\"\n}\n") << QByteArray();
+    QTest::newRow("format with comments keeps them")
+        << QStringList{"json", "format", "--jsonc"} << QByteArray("// top\n{\"a\": [1, 2,], // two\n}") << 0
+        << QByteArray("// top\n{\n  \"a\": [\n    1,\n    2\n  ] // two\n}\n") << QByteArray();
+    QTest::newRow("minify with comments drops them")
+        << QStringList{"json", "minify", "--jsonc"} << QByteArray("[1, /* x */ 2,]") << 0
+        << QByteArray("[1,2]\n") << QByteArray();
+    QTest::newRow("comments are refused without the option")
+        << QStringList{"json", "validate"} << QByteArray("[1] // x") << 1 << QByteArray()
+        << QByteArray("Unexpected content after JSON value at line 1, column 5\n");
+    QTest::newRow("validate with comments reports a second trailing comma")
+        << QStringList{"json", "validate", "--jsonc"} << QByteArray("[1,\n,]") << 1 << QByteArray()
+        << QByteArray("Only one trailing comma is allowed at line 2, column 1\n");
+    QTest::newRow("sorted keys in ASCII")
+        << QStringList{"json", "minify", "--sort-keys", "--ascii"}
+        << QByteArray("{\"\xC3\xA9\":1,\"b\":{\"y\":\"\xF0\x9F\x98\x80\",\"x\":0},\"a\":2}") << 0
+        << QByteArray("{\"a\":2,\"b\":{\"x\":0,\"y\":\"\\ud83d\\ude00\"},\"\\u00e9\":1}\n") << QByteArray();
     QTest::newRow("unescape keeps a lone surrogate")
         << QStringList{"json", "unescape"} << QByteArray(R"(a\udc00b)") << 0 << QByteArray("a\\udc00b\n")
         << QByteArray();
@@ -90,10 +106,10 @@ void TestCliUsage::answers_data()
         << QStringList{"json", "validate"} << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[1]") << 1 << QByteArray()
         << QByteArray("Unexpected character at line 1, column 2\n");
 
-    QTest::newRow("unknown option") << QStringList{"json", "format", "--jsonc"} << QByteArray("1") << 2
+    QTest::newRow("unknown option") << QStringList{"json", "format", "--json5"} << QByteArray("1") << 2
                                     << QByteArray()
                                     << QByteArray(
-                                           "Unknown option 'jsonc'. Run dexaro-cli json format --help.\n");
+                                           "Unknown option 'json5'. Run dexaro-cli json format --help.\n");
     QTest::newRow("unknown option of a tool")
         << QStringList{"markdown", "--gfm"} << QByteArray("x") << 2 << QByteArray()
         << QByteArray("Unknown option 'gfm'. Run dexaro-cli markdown --help.\n");
@@ -131,21 +147,37 @@ void TestCliUsage::answers()
 
 void TestCliUsage::jsonDiffExitCodes_data()
 {
+    QTest::addColumn<QStringList>("options");
     QTest::addColumn<QByteArray>("left");
     QTest::addColumn<QByteArray>("right");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("err");
-    QTest::newRow("equivalent") << QByteArray(R"({"a":1,"b":2})") << QByteArray(R"({"b":2.0,"a":1e0})") << 0
-                                << QByteArray() << QByteArray();
-    QTest::newRow("different") << QByteArray(R"({"a":1})") << QByteArray(R"({"a":2})") << 1
+    const QStringList none;
+    QTest::newRow("equivalent") << none << QByteArray(R"({"a":1,"b":2})")
+                                << QByteArray(R"({"b":2.0,"a":1e0})") << 0 << QByteArray() << QByteArray();
+    QTest::newRow("different") << none << QByteArray(R"({"a":1})") << QByteArray(R"({"a":2})") << 1
                                << QByteArray("~ $.a  1 \xE2\x86\x92 2\n") << QByteArray();
-    QTest::newRow("invalid side") << QByteArray(R"({"a":1})") << QByteArray("{") << 2 << QByteArray()
+    QTest::newRow("invalid side") << none << QByteArray(R"({"a":1})") << QByteArray("{") << 2 << QByteArray()
                                   << QByteArray("Modified: Unterminated object at line 1, column 2\n");
+    QTest::newRow("patch") << QStringList{"--patch"} << QByteArray(R"({"a":1,"b":[1,2]})")
+                           << QByteArray(R"({"a":2,"b":[1]})") << 1
+                           << QByteArray("[\n  {\"op\":\"replace\",\"path\":\"/a\",\"value\":2},\n"
+                                         "  {\"op\":\"remove\",\"path\":\"/b/1\"}\n]\n")
+                           << QByteArray();
+    QTest::newRow("empty patch") << QStringList{"--patch"} << QByteArray("[1]") << QByteArray("[1.0]") << 0
+                                 << QByteArray("[]\n") << QByteArray();
+    QTest::newRow("ignored keys") << QStringList{"--ignore-keys", "etag, at"}
+                                  << QByteArray(R"({"a":1,"etag":"x","n":{"at":1}})")
+                                  << QByteArray(R"({"a":1,"etag":"y","n":{"at":2}})") << 0 << QByteArray()
+                                  << QByteArray();
+    QTest::newRow("comments on both sides") << QStringList{"--jsonc"} << QByteArray("// l\n[1,]")
+                                            << QByteArray("[1 /* r */]") << 0 << QByteArray() << QByteArray();
 }
 
 void TestCliUsage::jsonDiffExitCodes()
 {
+    QFETCH(QStringList, options);
     QFETCH(QByteArray, left);
     QFETCH(QByteArray, right);
     QFETCH(int, exitCode);
@@ -158,7 +190,7 @@ void TestCliUsage::jsonDiffExitCodes()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    const CliRun run = runCli({"json", "diff", leftPath, rightPath});
+    const CliRun run = runCli(QStringList{"json", "diff"} + options + QStringList{leftPath, rightPath});
     QCOMPARE(run.err, err);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, out);

@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -119,6 +120,10 @@ private slots:
     void rowsFollowRandomChanges();
     void droppedSearchLeavesNoMatches();
     void copyButtons();
+    void expandToLevel_data();
+    void expandToLevel();
+    void copyPathInEverySyntax();
+    void commentsOption();
     void rowBackgroundFades();
     void doubleTap();
     void doubleClickEventToggles();
@@ -365,6 +370,70 @@ void TestJsonViewer::droppedSearchLeavesNoMatches()
     state.startSearch(QStringLiteral("needle"));
     QTRY_COMPARE(state.matches().size(), JsonSearch::maxMatches);
     QCOMPARE(state.currentMatch(), 0);
+}
+
+void TestJsonViewer::expandToLevel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("rows");
+    // Sixty items, each {"a":{"b":[1,2]}}: five nodes under every item.
+    QTest::newRow("1") << 1 << 61;
+    QTest::newRow("2") << 2 << 1 + 60 * 2;
+    QTest::newRow("3") << 3 << 1 + 60 * 3;
+    QTest::newRow("4") << 4 << 1 + 60 * 5;
+    QTest::newRow("5, deeper than the document") << 5 << 1 + 60 * 5;
+}
+
+void TestJsonViewer::expandToLevel()
+{
+    QFETCH(int, level);
+    QFETCH(int, rows);
+    JsonTree tree(JsonTools::parse(arrayOf(60, "{\"a\":{\"b\":[1,2]}}")));
+    tree.resize(900, 400);
+    tree.show();
+    JsonTreeState *state = tree.state();
+    state->expandAll(); // a lower level also closes what is open below it
+    QTRY_COMPARE(int(state->rows().size()), 1 + 60 * 5);
+    auto *menu = tree.findChild<QMenu *>(QStringLiteral("levelMenu"));
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), 5);
+    menu->actions().at(level - 1)->trigger();
+    QTRY_COMPARE(int(state->rows().size()), rows);
+    for (const TreeNode *node : state->rows())
+        QCOMPARE(node->expanded, node->isContainer() && node->depth < level);
+}
+
+void TestJsonViewer::copyPathInEverySyntax()
+{
+    FakeServices services;
+    JsonTree tree(JsonTools::parse(QStringLiteral(R"({"items":[{"1st":true}]})")));
+    tree.resize(900, 400);
+    tree.show();
+    JsonTreeState *state = tree.state();
+    state->select(state->nodeAt({0, 0, 0}));
+    QMenu *menu = tree.details()->pathMenu();
+    QCOMPARE(menu->actions().size(), 5);
+    for (QAction *action : menu->actions())
+        action->trigger();
+    QCOMPARE(services.clipboard,
+             QStringList({"$['items'][0]['1st']", "/items/0/1st", "data.items[0][\"1st\"]",
+                          "data[\"items\"][0][\"1st\"]", ".items[0].\"1st\""}));
+    // The plain button still copies the path as shown.
+    tree.details()->copyPathButton()->click();
+    QCOMPARE(services.clipboard.last(), QStringLiteral("$.items[0].1st"));
+}
+
+void TestJsonViewer::commentsOption()
+{
+    JsonViewerView view;
+    view.show();
+    view.input()->setText(QStringLiteral("{\"a\": [1, 2,], // two\n}"));
+    QTRY_VERIFY(view.live()->result().error);
+    view.commentsOption()->click();
+    QTRY_VERIFY(view.live()->result().value && !view.live()->result().error);
+    emit view.modeChoice()->activated(1);
+    QTRY_VERIFY(view.tree());
+    QCOMPARE(view.tree()->state()->rows().size(), size_t(4));
 }
 
 void TestJsonViewer::copyButtons()

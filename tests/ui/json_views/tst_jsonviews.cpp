@@ -40,6 +40,9 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void formatterIndents();
     void formatterErrors();
+    void formatterOptions();
+    void commentsOptionOnEveryPage();
+    void diffIgnoreKeysAndPatch();
     void formatterSaveTarget_data();
     void formatterSaveTarget();
     void minifySavings_data();
@@ -95,6 +98,83 @@ void TestJsonViews::formatterErrors()
     view.transformView()->controller()->setText(QStringLiteral("  \n  "));
     QCOMPARE(output(view.transformView()), QStringLiteral("error: Input is empty at line 2, column 3"));
     QTRY_VERIFY(view.transformView()->banner()->isVisible());
+}
+
+// Each option recomputes at once and they combine.
+void TestJsonViews::formatterOptions()
+{
+    JsonFormatterView view;
+    view.show();
+    const QString commented = QStringLiteral("// settings\n{\"b\": \"\u00e9\", // accent\n \"a\": 1,}");
+    view.transformView()->controller()->setText(commented);
+    QVERIFY(output(view.transformView()).startsWith(QStringLiteral("error: Unexpected character at line 1")));
+    view.commentsOption()->click();
+    QCOMPARE(output(view.transformView()),
+             QStringLiteral("// settings\n{\n  \"b\": \"\u00e9\", // accent\n  \"a\": 1\n}"));
+    view.sortKeysOption()->click();
+    view.asciiOption()->click();
+    QCOMPARE(output(view.transformView()),
+             QStringLiteral("// settings\n{\n  \"a\": 1,\n  \"b\": \"\\u00e9\" // accent\n}"));
+    emit view.indentChoice()->activated(3); // Minify drops the comments
+    QCOMPARE(output(view.transformView()), QStringLiteral("{\"a\":1,\"b\":\"\\u00e9\"}"));
+    view.commentsOption()->click(); // strict again
+    QVERIFY(output(view.transformView()).startsWith(QStringLiteral("error: ")));
+}
+
+// "Allow comments" is off at first, and turning it on accepts the same text
+// on the validator, the JSON to XLSX page and the diff page.
+void TestJsonViews::commentsOptionOnEveryPage()
+{
+    const QString commented =
+        QStringLiteral("[ // people\n {\"id\": 1, /* first */ \"name\": \"Mira\",},\n]");
+    JsonValidatorView validator;
+    validator.show();
+    QVERIFY(!validator.commentsOption()->isChecked());
+    TextController *input = validator.inputPane()->controller();
+    input->setText(commented);
+    QCOMPARE(*validator.live()->result().error, QStringLiteral("Unexpected character at line 1, column 3"));
+    validator.commentsOption()->click();
+    QCOMPARE(*validator.live()->result().value, QStringLiteral("Valid JSON · array of 1 items"));
+    input->setText(QStringLiteral("[1 /* open"));
+    QCOMPARE(*validator.live()->result().error, QStringLiteral("Unterminated comment at line 1, column 4"));
+
+    JsonToXlsxView xlsx;
+    xlsx.show();
+    xlsx.input()->setText(commented);
+    QVERIFY(xlsx.live()->result().error);
+    xlsx.commentsOption()->click();
+    QCOMPARE(xlsx.tableHint()->text(), QStringLiteral("1 rows · 2 columns: id, name"));
+
+    JsonDiffView diff;
+    diff.show();
+    diff.left()->setText(commented);
+    diff.right()->setText(QStringLiteral("[{\"id\":1,\"name\":\"Nadia\"}]"));
+    QTRY_VERIFY(diff.banner()->isVisible());
+    QVERIFY(diff.live()->result().error->startsWith(QStringLiteral("Original: ")));
+    diff.commentsOption()->click();
+    QTRY_VERIFY(diff.summary()->isVisible());
+    QCOMPARE(diff.list()->differences().size(), 1);
+}
+
+void TestJsonViews::diffIgnoreKeysAndPatch()
+{
+    FakeServices services;
+    JsonDiffView view;
+    view.show();
+    view.left()->setText(QStringLiteral(R"({"a":1,"etag":"x","items":[{"id":1,"at":5}]})"));
+    view.right()->setText(QStringLiteral(R"({"a":2,"etag":"y","items":[{"id":1,"at":6},{"id":2,"at":7}]})"));
+    QTRY_VERIFY(view.summary()->isVisible());
+    QCOMPARE(view.list()->differences().size(), 4);
+    view.ignoreKeysField()->setText(QStringLiteral("etag, at"));
+    QTRY_COMPARE(view.list()->differences().size(), 2);
+    view.copyPatchButton()->click();
+    QTRY_COMPARE(services.clipboard.size(), 1);
+    QCOMPARE(services.clipboard.first(),
+             QStringLiteral("[\n  {\"op\":\"replace\",\"path\":\"/a\",\"value\":2},\n"
+                            "  {\"op\":\"add\",\"path\":\"/items/1\",\"value\":{\"id\":2}}\n]"));
+    view.ignoreKeysField()->setText(QStringLiteral("a, etag, at, items"));
+    QTRY_VERIFY(view.banner()->isVisible());
+    QCOMPARE(view.banner()->message(), QStringLiteral("The documents are equivalent"));
 }
 
 void TestJsonViews::formatterSaveTarget_data()
