@@ -3,6 +3,7 @@
 #include "core/regex/UnicodeData.h"
 
 #include <algorithm>
+#include <bit>
 #include <set>
 
 namespace dexaro::ecma {
@@ -42,6 +43,42 @@ bool hasBackReference(const Node &node)
         if (hasBackReference(*child))
             return true;
     return false;
+}
+
+// Back references and lookarounds need the backtracking matcher.
+bool isRegular(const Node &node)
+{
+    if (node.kind == Node::Kind::backReference || node.kind == Node::Kind::look)
+        return false;
+    for (const auto &child : node.children)
+        if (!isRegular(*child))
+            return false;
+    return true;
+}
+
+// Above these the written-out program costs more than it saves; such
+// patterns stay with the backtracking matcher alone.
+constexpr long long maxLinearInstructions = 20000;
+constexpr int maxLinearStates = 1 << 18;
+constexpr int maxCheckedLoopNesting = 8;
+
+// An upper bound of the linear code's size, saturating early.
+long long linearSize(const Node &node)
+{
+    long long size = 0;
+    switch (node.kind) {
+    case Node::Kind::repeat: {
+        const long long body =
+            linearSize(*node.children.front()) + 4 + (node.lastCapture - node.firstCapture);
+        const long long copies = node.max < 0 ? static_cast<long long>(node.min) + 1 : node.max;
+        return std::min(body * copies, maxLinearInstructions + 1);
+    }
+    default:
+        size = 2 + static_cast<long long>(node.children.size());
+        for (const auto &child : node.children)
+            size = std::min(size + linearSize(*child), maxLinearInstructions + 1);
+        return size;
+    }
 }
 
 // Captures that every successful match of `node` sets. Clearing them at the
@@ -242,16 +279,118 @@ public:
                 m_program.lineLiterals.clear();
         }
         findNextUnits();
+        if (isRegular(*m_pattern.root) && linearSize(*m_pattern.root) <= maxLinearInstructions)
+            compileLinear();
     }
 
 private:
     int add(Instruction instruction)
     {
-        m_program.code.push_back(instruction);
-        return static_cast<int>(m_program.code.size()) - 1;
+        m_code->push_back(instruction);
+        return static_cast<int>(m_code->size()) - 1;
     }
-    int here() const { return static_cast<int>(m_program.code.size()); }
-    Instruction &at(int index) { return m_program.code[static_cast<size_t>(index)]; }
+    int here() const { return static_cast<int>(m_code->size()); }
+    Instruction &at(int index) { return (*m_code)[static_cast<size_t>(index)]; }
+
+    void compileLinear()
+    {
+        LinearProgram linear;
+        m_code = &linear.code;
+        m_linear = true;
+        m_registers = 0;
+        generate(*m_pattern.root, false);
+        add({Op::match});
+        m_code = &m_program.code;
+        m_linear = false;
+        if (m_loopBits > 64)
+            return;
+        linear.registerCount = m_registers;
+        linear.enclosingLoops.assign(linear.code.size(), 0);
+        for (const CheckedLoop &loop : m_checkedLoops)
+            for (int pc = loop.first; pc < loop.last; ++pc)
+                linear.enclosingLoops[static_cast<size_t>(pc)] |= std::uint64_t(1) << loop.bit;
+        long long states = 0;
+        for (std::uint64_t loops : linear.enclosingLoops) {
+            const int nesting = std::popcount(loops);
+            if (nesting > maxCheckedLoopNesting)
+                return;
+            linear.stateBase.push_back(static_cast<std::int32_t>(states));
+            states += 1LL << nesting;
+            if (states > maxLinearStates)
+                return;
+        }
+        linear.stateCount = static_cast<int>(states);
+        m_program.linear = std::move(linear);
+    }
+
+    // Resets the captures of a loop's body at the start of an iteration,
+    // except those every iteration sets anyway.
+    void emitClears(const Node &node)
+    {
+        const Node &body = *node.children.front();
+        const std::set<int> kept = hasBackReference(body) ? std::set<int>() : alwaysSet(body);
+        for (int first = node.firstCapture; first < node.lastCapture;) {
+            if (kept.contains(first)) {
+                ++first;
+                continue;
+            }
+            int last = first + 1;
+            while (last < node.lastCapture && !kept.contains(last))
+                ++last;
+            Instruction clear{Op::clearCaptures};
+            clear.a = first;
+            clear.b = last;
+            add(clear);
+            first = last;
+        }
+    }
+
+    // Written out: the mandatory iterations, then either a loop or a chain of
+    // optional iterations. An optional iteration that consumed nothing fails,
+    // as in the backtracking code.
+    void emitLinearRepeat(const Node &node)
+    {
+        const Node &body = *node.children.front();
+        for (int i = 0; i < node.min; ++i) {
+            emitClears(node);
+            generate(body, false);
+        }
+        if (node.max >= 0 && node.max == node.min)
+            return;
+        const int bit = canMatchEmpty(body) ? m_loopBits++ : -1;
+        auto iteration = [&](int split) {
+            const int first = here();
+            if (bit >= 0) {
+                Instruction mark{Op::loopBody};
+                mark.a = bit;
+                add(mark);
+            }
+            emitClears(node);
+            generate(body, false);
+            Instruction tail{Op::loopTail};
+            tail.b = bit;
+            tail.d = split >= 0 ? split : here() + 1;
+            add(tail);
+            if (bit >= 0)
+                m_checkedLoops.push_back({bit, first, here()});
+            return first;
+        };
+        std::vector<std::pair<int, int>> splits; // split, first instruction of its iteration
+        if (node.max < 0) {
+            const int split = add({Op::split});
+            splits.emplace_back(split, iteration(split));
+        } else {
+            for (int i = node.min; i < node.max; ++i) {
+                const int split = add({Op::split});
+                splits.emplace_back(split, iteration(-1));
+            }
+        }
+        const int exit = here();
+        for (const auto &[split, first] : splits) {
+            at(split).a = node.greedy ? first : exit;
+            at(split).b = node.greedy ? exit : first;
+        }
+    }
 
     Instruction single(const Node &node, bool backward)
     {
@@ -373,6 +512,10 @@ private:
             generate(body, backward);
             return;
         }
+        if (m_linear) {
+            emitLinearRepeat(node);
+            return;
+        }
         if (body.kind == Node::Kind::character || body.kind == Node::Kind::characterClass ||
             body.kind == Node::Kind::any) {
             Instruction in{Op::repeatOne};
@@ -403,21 +546,7 @@ private:
             mark.a = position;
             add(mark);
         }
-        const std::set<int> kept = hasBackReference(body) ? std::set<int>() : alwaysSet(body);
-        for (int first = node.firstCapture; first < node.lastCapture;) {
-            if (kept.contains(first)) {
-                ++first;
-                continue;
-            }
-            int last = first + 1;
-            while (last < node.lastCapture && !kept.contains(last))
-                ++last;
-            Instruction clear{Op::clearCaptures};
-            clear.a = first;
-            clear.b = last;
-            add(clear);
-            first = last;
-        }
+        emitClears(node);
         generate(body, backward);
         Instruction tail{Op::loopTail};
         tail.a = counter;
@@ -518,9 +647,19 @@ private:
         return result;
     }
 
+    struct CheckedLoop
+    {
+        int bit;
+        int first, last; // the instructions of one iteration
+    };
+
     Pattern &m_pattern;
     Program &m_program;
+    std::vector<Instruction> *m_code = &m_program.code;
+    bool m_linear = false; // generating the linear matcher's code
     int m_registers = 0;
+    int m_loopBits = 0;
+    std::vector<CheckedLoop> m_checkedLoops;
 };
 
 } // namespace

@@ -55,8 +55,22 @@ EcmaRegex EcmaRegex::compile(const QString &pattern, Flags flags)
 
 std::optional<RegexMatch> EcmaRegex::exec(QStringView text, qsizetype start, const RegexStopFlag *stop) const
 {
+    return exec(text, start, stop, RegexMatcher::automatic);
+}
+
+std::optional<RegexMatch> EcmaRegex::exec(QStringView text, qsizetype start, const RegexStopFlag *stop,
+                                          RegexMatcher choice, RegexMatcher *used) const
+{
     std::vector<qsizetype> captures;
-    if (!ecma::findMatch(*m_program, text, start, captures, stop))
+    const ecma::MatcherChoice matcher = choice == RegexMatcher::backtracking
+                                            ? ecma::MatcherChoice::backtracking
+                                        : choice == RegexMatcher::linear ? ecma::MatcherChoice::linear
+                                                                         : ecma::MatcherChoice::automatic;
+    bool usedLinear = false;
+    const bool found = ecma::findMatch(*m_program, text, start, captures, stop, matcher, &usedLinear);
+    if (used)
+        *used = usedLinear ? RegexMatcher::linear : RegexMatcher::backtracking;
+    if (!found)
         return std::nullopt;
     RegexMatch match;
     match.spans.resize(captures.size() / 2);
@@ -73,6 +87,11 @@ qsizetype EcmaRegex::advance(QStringView text, qsizetype index) const
         text.at(index + 1).isLowSurrogate())
         return index + 2;
     return index + 1;
+}
+
+bool EcmaRegex::hasLinearMatcher() const
+{
+    return m_program->linear.has_value();
 }
 
 int EcmaRegex::captureCount() const

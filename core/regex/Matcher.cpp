@@ -1,6 +1,7 @@
 #include "core/regex/Matcher.h"
 
 #include "core/regex/EcmaRegex.h"
+#include "core/regex/LinearMatcher.h"
 #include "core/regex/UnicodeData.h"
 
 #include <limits>
@@ -23,6 +24,18 @@ struct StackEntry
 
 constexpr size_t maxStackEntries = 4'000'000; // 64 MB
 constexpr std::uint32_t pollInterval = 4096;
+
+// When the linear matcher can take over, backtracking may spend this many
+// steps, plus a few per unit of text already passed, before it hands the
+// search over: typical patterns never reach it, runaway ones do within about
+// a millisecond.
+constexpr std::int64_t handOverBaseSteps = 1 << 18;
+constexpr std::int64_t handOverStepsPerUnit = 64;
+
+// Thrown inside the backtracking matcher when it has spent its budget.
+struct HandOver
+{
+};
 
 // One stack per thread, reused by every search on it; a search that grew it
 // far returns the memory afterwards.
@@ -51,11 +64,12 @@ bool isTrail(char16_t u)
 class Matcher
 {
 public:
-    Matcher(const Program &program, QStringView text, const RegexStopFlag *stop)
+    Matcher(const Program &program, QStringView text, const RegexStopFlag *stop, bool mayHandOver)
         : m_program(program)
         , m_text(text.utf16())
         , m_length(static_cast<std::int32_t>(text.size()))
         , m_stop(stop)
+        , m_mayHandOver(mayHandOver)
         , m_stack(reusedStack())
     {
         m_stack.clear();
@@ -63,9 +77,14 @@ public:
         m_registers.resize(static_cast<size_t>(program.registerCount));
     }
 
+    // The start position being tried, or the last one that failed: no match
+    // starts before it.
+    std::int32_t attemptStart() const { return m_attemptStart; }
+
     bool find(std::int32_t start, std::vector<qsizetype> &out)
     {
         const std::vector<std::uint64_t> &first = m_program.firstUnits;
+        m_searchStart = m_attemptStart = start;
         for (std::int32_t s = start; s <= m_length;) {
             if (m_program.anchoredAtStart && s > 0)
                 return false;
@@ -111,6 +130,7 @@ public:
                 }
                 m_checkedLineEnd = end;
             }
+            m_attemptStart = s;
             const Instruction &entry = m_program.code.front();
             if ((entry.op != Op::assertion || assertion(entry.assertion, s)) && run(s)) {
                 out.assign(m_captures.begin(), m_captures.end());
@@ -159,9 +179,13 @@ private:
     {
         m_steps += steps;
         if (m_steps >= pollInterval) {
+            m_spent += m_steps;
             m_steps = 0;
             if (m_stop && m_stop->shouldStop())
                 throw RegexStopped();
+            if (m_mayHandOver &&
+                m_spent > handOverBaseSteps + handOverStepsPerUnit * (m_attemptStart - m_searchStart))
+                throw HandOver();
         }
     }
 
@@ -527,7 +551,11 @@ private:
     const char16_t *m_text;
     std::int32_t m_length;
     const RegexStopFlag *m_stop;
+    bool m_mayHandOver;
     std::uint32_t m_steps = 0;
+    std::int64_t m_spent = 0;
+    std::int32_t m_searchStart = 0;
+    std::int32_t m_attemptStart = 0;
     std::int32_t m_checkedLineEnd = -1; // the end of the last line known to hold the literals
     std::vector<std::int32_t> m_captures;
     std::vector<std::int32_t> m_registers;
@@ -537,18 +565,36 @@ private:
 } // namespace
 
 bool findMatch(const Program &program, QStringView text, qsizetype start, std::vector<qsizetype> &captures,
-               const RegexStopFlag *stop)
+               const RegexStopFlag *stop, MatcherChoice choice, bool *usedLinear)
 {
     if (text.size() > std::numeric_limits<std::int32_t>::max() - 1)
         throw ToolException(QStringLiteral("The text is too long to search."));
+    if (usedLinear)
+        *usedLinear = false;
     if (start < 0 || start > text.size())
         return false;
-    struct ReleaseOnExit
+    const bool linear = program.linear.has_value();
+    if (linear && choice == MatcherChoice::linear) {
+        if (usedLinear)
+            *usedLinear = true;
+        return findMatchLinear(program, text, start, captures, stop);
+    }
+    std::int32_t handOverAt = -1;
     {
-        ~ReleaseOnExit() { releaseLargeStack(); }
-    } release;
-    Matcher matcher(program, text, stop);
-    return matcher.find(static_cast<std::int32_t>(start), captures);
+        struct ReleaseOnExit
+        {
+            ~ReleaseOnExit() { releaseLargeStack(); }
+        } release;
+        Matcher matcher(program, text, stop, linear && choice == MatcherChoice::automatic);
+        try {
+            return matcher.find(static_cast<std::int32_t>(start), captures);
+        } catch (const HandOver &) {
+            handOverAt = matcher.attemptStart();
+        }
+    }
+    if (usedLinear)
+        *usedLinear = true;
+    return findMatchLinear(program, text, handOverAt, captures, stop);
 }
 
 } // namespace dexaro::ecma

@@ -4,6 +4,7 @@
 #include "core/regex/UnicodeData.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,24 @@ struct Instruction
     bool nextUnitEndsRun = false;
 };
 
+// The code the linear-time matcher runs: the same instructions, forward
+// only, with counted repeats written out so that no counter exists. A thread's
+// future then depends only on its instruction and on which of the enclosing
+// loops with an empty check began their iteration at the current position
+// (one bit per loop: loopBody sets it, consuming a character clears them all,
+// loopTail fails while it is set). Those pairs are the matcher's states.
+//   split: a first, then b; jump: a; groupOpen/groupClose/clearCaptures as in
+//   the backtracking code; loopBody: a = loop bit; loopTail: b = loop bit
+//   (-1: no check), then continue at d.
+struct LinearProgram
+{
+    std::vector<Instruction> code;
+    std::vector<std::uint64_t> enclosingLoops; // per instruction: the loop bits its future depends on
+    std::vector<std::int32_t> stateBase;       // per instruction: its first state number
+    int stateCount = 0;
+    int registerCount = 0;
+};
+
 struct Program
 {
     std::vector<Instruction> code;
@@ -73,6 +92,10 @@ struct Program
     // only when no match can span a line terminator, so a line that lacks
     // them cannot hold a match.
     std::vector<std::u16string> lineLiterals;
+
+    // Present when the pattern has no back reference and no lookaround and
+    // its written-out form stays small.
+    std::optional<LinearProgram> linear;
 };
 
 // Whether a one-character instruction accepts the character `c`: the

@@ -32,7 +32,9 @@ inline dexaro::EcmaRegex::Flags parseFlags(const QString &letters)
 
 // Every match as [start, end, group spans...] with null for unset groups,
 // or {"e": message} for a rejected pattern: the same shape node produces.
-inline QJsonValue engineResult(const Case &c, int limit = 200)
+// `matcher` picks the matcher that runs (automatic as in the product).
+inline QJsonValue engineResult(const Case &c, int limit = 200,
+                               dexaro::RegexMatcher matcher = dexaro::RegexMatcher::automatic)
 {
     try {
         const dexaro::EcmaRegex regex = dexaro::EcmaRegex::compile(c.pattern, parseFlags(c.flags));
@@ -40,7 +42,7 @@ inline QJsonValue engineResult(const Case &c, int limit = 200)
         QJsonArray matches;
         qsizetype pos = 0;
         while (pos <= c.input.size() && matches.size() < limit) {
-            const auto match = regex.exec(c.input, pos, &stop);
+            const auto match = regex.exec(c.input, pos, &stop, matcher);
             if (!match)
                 break;
             QJsonArray entry;

@@ -347,10 +347,11 @@ private slots:
         QTest::newRow("request") << true;
     }
 
+    // With a back reference only backtracking can run the pattern.
     void stopFlagEndsCatastrophicBacktracking()
     {
         QFETCH(bool, fromAnotherThread);
-        const EcmaRegex regex = EcmaRegex::compile(QStringLiteral("(a+)+$"), {});
+        const EcmaRegex regex = EcmaRegex::compile(QStringLiteral("(a+)+\\1$"), {});
         const QString text = QString(40, QLatin1Char('a')) + QLatin1Char('b');
         RegexStopFlag deadlineFlag(QDeadlineTimer(50));
         RegexStopFlag requestFlag;
@@ -394,7 +395,7 @@ private slots:
         // Every iteration leaves choice points behind; past the limit the
         // search fails with a message instead of exhausting memory.
         // (The first attempt alone overflows, so the test stays quick.)
-        const EcmaRegex regex = EcmaRegex::compile(QStringLiteral("(a|b)*x"), {});
+        const EcmaRegex regex = EcmaRegex::compile(QStringLiteral("(a|b)*\\1x"), {});
         const QString text = QString(1'000'000, QLatin1Char('a'));
         try {
             regex.exec(text, 0);

@@ -199,7 +199,7 @@ private slots:
         QFETCH(bool, stopEarly);
         const QString input = QString(30, QLatin1Char('a')) + QLatin1Char('b');
         const RegexEngine::TimedRun run =
-            RegexEngine::runWithTimeout(request(QStringLiteral("(a+)+$"), input), 200);
+            RegexEngine::runWithTimeout(request(QStringLiteral("(a+)+\\1$"), input), 200);
         if (stopEarly)
             run.stop->request();
         const RegexOutcome outcome = run.result.result(); // returns only once the worker has ended
@@ -210,7 +210,7 @@ private slots:
     void workerFailureArrivesAsToolException()
     {
         const RegexEngine::TimedRun run = RegexEngine::runWithTimeout(
-            request(QStringLiteral("(a|b)*x"), QString(1'000'000, QLatin1Char('a'))), 10'000);
+            request(QStringLiteral("(a|b)*\\1x"), QString(1'000'000, QLatin1Char('a'))), 10'000);
         try {
             run.result.result();
             QFAIL("no failure");

@@ -139,11 +139,13 @@ private slots:
         QVERIFY(page.highlights().isEmpty());
     }
 
+    // A back reference keeps the pattern on the backtracking matcher, which
+    // still stops at the time limit.
     void catastrophicPatternTimesOut()
     {
         Page page;
         page.evaluate(QStringLiteral("b"), QStringLiteral("abc"));
-        page.evaluate(QStringLiteral("(a+)+$"), QString(30, QLatin1Char('a')) + QLatin1Char('b'));
+        page.evaluate(QStringLiteral("(a+)+\\1$"), QString(30, QLatin1Char('a')) + QLatin1Char('b'));
         QTRY_VERIFY(page.view.outcome() && page.view.outcome()->timedOut);
         QVERIFY(page.banner("timeOutBanner")->isVisibleTo(&page.view));
         QCOMPARE(page.banner("timeOutBanner")->message(), RegexView::timeOutMessage);
@@ -155,7 +157,7 @@ private slots:
     {
         Page page;
         page.test()->controller()->setText(QString(30, QLatin1Char('a')) + QLatin1Char('b'));
-        page.pattern()->setText(QStringLiteral("(a+)+$")); // a slow run starts...
+        page.pattern()->setText(QStringLiteral("(a+)+\\1$")); // a slow run starts...
         QTRY_VERIFY(!page.view.runPending());
         page.pattern()->setText(QStringLiteral("b")); // ...and is overtaken
         QTRY_VERIFY(page.view.outcome());
