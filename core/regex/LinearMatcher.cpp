@@ -1,6 +1,7 @@
 #include "core/regex/LinearMatcher.h"
 
 #include "core/regex/EcmaRegex.h"
+#include "core/regex/MatchFilter.h"
 #include "core/regex/UnicodeData.h"
 
 #include <bit>
@@ -312,6 +313,10 @@ bool findMatchLinear(const Program &program, QStringView text, qsizetype start,
     if (text.size() > std::numeric_limits<std::int32_t>::max() - 1)
         throw ToolException(QStringLiteral("The text is too long to search."));
     if (start < 0 || start > text.size())
+        return false;
+    // Most texts where backtracking runs away hold no match at all: the
+    // automaton says so far faster than following every path.
+    if (anyMatchFrom(program, text, start, stop) == false)
         return false;
     LinearMatcher matcher(program, text, stop);
     return matcher.find(static_cast<std::int32_t>(start), captures);

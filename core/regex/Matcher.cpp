@@ -29,7 +29,7 @@ constexpr std::uint32_t pollInterval = 4096;
 // steps, plus a few per unit of text already passed, before it hands the
 // search over: typical patterns never reach it, runaway ones do within about
 // a millisecond.
-constexpr std::int64_t handOverBaseSteps = 1 << 18;
+constexpr std::int64_t handOverBaseSteps = 1 << 16;
 constexpr std::int64_t handOverStepsPerUnit = 64;
 
 // Thrown inside the backtracking matcher when it has spent its budget.

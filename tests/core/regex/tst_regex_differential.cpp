@@ -326,12 +326,18 @@ void compareWithNode(const QList<Case> &cases)
     const QJsonArray expected = regex_test::nodeResults(cases);
     QCOMPARE(expected.size(), cases.size());
     int failures = 0;
+    // Both the product's choice of matcher and the linear matcher alone
+    // (which runs every pattern without back references and lookarounds).
     for (qsizetype i = 0; i < cases.size(); ++i) {
-        const QJsonValue actual = regex_test::engineResult(cases[i]);
-        if (actual != expected[i]) {
+        for (const dexaro::RegexMatcher matcher :
+             {dexaro::RegexMatcher::automatic, dexaro::RegexMatcher::linear}) {
+            const QJsonValue actual = regex_test::engineResult(cases[i], 200, matcher);
+            if (actual == expected[i])
+                continue;
             if (++failures <= 20)
                 qWarning().noquote() << "pattern" << cases[i].pattern << "flags" << cases[i].flags << "input"
-                                     << cases[i].input << "\n  engine:"
+                                     << cases[i].input << "\n  engine"
+                                     << (matcher == dexaro::RegexMatcher::linear ? "(linear):" : ":")
                                      << QJsonDocument(QJsonArray{actual}).toJson(QJsonDocument::Compact)
                                      << "\n  node:  "
                                      << QJsonDocument(QJsonArray{expected[i]}).toJson(QJsonDocument::Compact);
