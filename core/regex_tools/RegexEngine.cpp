@@ -45,9 +45,12 @@ RegexOutcome RegexEngine::run(const RegexRequest &request, const RegexStopFlag *
     const EcmaRegex regex = compile(request.pattern, request.flags);
     const QString &input = request.input;
     RegexOutcome outcome;
+    outcome.linearAvailable = regex.hasLinearMatcher();
     qsizetype pos = 0;
     while (pos <= input.size()) {
-        const std::optional<RegexMatch> match = regex.exec(input, pos, stop);
+        RegexMatcher used = RegexMatcher::backtracking;
+        const std::optional<RegexMatch> match = regex.exec(input, pos, stop, RegexMatcher::automatic, &used);
+        outcome.linearUsed = outcome.linearUsed || used == RegexMatcher::linear;
         if (!match)
             break;
         if (outcome.matches.size() == matchLimit) {

@@ -50,6 +50,11 @@ struct RegexOutcome
     std::optional<QString> replaced;
     bool timedOut = false;
     bool truncated = false; // more matches exist than were recorded
+    // The pattern can run in linear time (no back reference or lookaround),
+    // and whether the linear-time matcher answered a search because
+    // backtracking ran long.
+    bool linearAvailable = false;
+    bool linearUsed = false;
 
     static RegexOutcome timeOut()
     {

@@ -57,6 +57,8 @@ QString jsonOutcome(const RegexOutcome &outcome)
     }
     const QJsonObject root{{QStringLiteral("matches"), matches},
                            {QStringLiteral("truncated"), outcome.truncated},
+                           {QStringLiteral("matcher"),
+                            outcome.linearUsed ? QStringLiteral("linear") : QStringLiteral("backtracking")},
                            {QStringLiteral("replaced"), optionalText(outcome.replaced)}};
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
 }

@@ -207,6 +207,24 @@ private slots:
         QVERIFY(outcome.matches.isEmpty() && !outcome.replaced && !outcome.truncated);
     }
 
+    void linearMatcherAnswersRunawayPatterns()
+    {
+        const RegexOutcome runaway =
+            RegexEngine::runWithTimeout(
+                request(QStringLiteral("(a+)+$"), QString(100000, QLatin1Char('a')) + QLatin1Char('b')))
+                .result.result();
+        QVERIFY(!runaway.timedOut);
+        QVERIFY(runaway.matches.isEmpty());
+        QVERIFY(runaway.linearAvailable && runaway.linearUsed);
+
+        const RegexOutcome typical =
+            RegexEngine::run(request(QStringLiteral("\\d+"), QStringLiteral("a12b3")));
+        QVERIFY(typical.linearAvailable && !typical.linearUsed);
+        const RegexOutcome lookaround =
+            RegexEngine::run(request(QStringLiteral("a(?=b)"), QStringLiteral("ab")));
+        QVERIFY(!lookaround.linearAvailable && !lookaround.linearUsed);
+    }
+
     void workerFailureArrivesAsToolException()
     {
         const RegexEngine::TimedRun run = RegexEngine::runWithTimeout(

@@ -153,6 +153,40 @@ private slots:
         QVERIFY(page.highlights().isEmpty());
     }
 
+    void matcherIsShown_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("title");
+        const QString runaway = QString(30, QLatin1Char('a')) + QLatin1Char('b');
+        QTest::newRow("typical") << "b"
+                                 << "abc"
+                                 << "Backtracking matcher"
+                                 << "1 match";
+        QTest::newRow("runaway, answered in linear time") << "(a+)+$" << runaway << "Linear-time matcher"
+                                                          << "0 matches";
+        QTest::newRow("back reference") << "(b)\\1"
+                                        << "abbc"
+                                        << "Backtracking matcher (needed for back references and lookarounds)"
+                                        << "1 match";
+    }
+    void matcherIsShown()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, input);
+        QFETCH(QString, label);
+        QFETCH(QString, title);
+        Page page;
+        page.evaluate(pattern, input);
+        QTRY_VERIFY(page.view.outcome());
+        QVERIFY(!page.view.outcome()->timedOut);
+        QCOMPARE(page.matchesTitle(), title);
+        auto *matcher = page.view.findChild<QLabel *>(QStringLiteral("matcherLabel"));
+        QVERIFY(matcher->isVisibleTo(&page.view));
+        QCOMPARE(matcher->text(), label);
+    }
+
     void staleResultsAreDropped()
     {
         Page page;
