@@ -18,6 +18,8 @@ QString flagLetters(EcmaRegex::Flags flags)
         letters += QLatin1Char('s');
     if (flags.unicode)
         letters += QLatin1Char('u');
+    if (flags.unicodeSets)
+        letters += QLatin1Char('v');
     return letters;
 }
 
@@ -43,9 +45,13 @@ EcmaRegex EcmaRegex::compile(const QString &pattern, Flags flags)
     regex.m_pattern = pattern;
     regex.m_flags = flags;
     try {
-        ecma::Pattern parsed = ecma::parsePattern(pattern, flags.unicode, flags.ignoreCase);
-        regex.m_program = std::make_shared<const ecma::Program>(ecma::compileProgram(
-            std::move(parsed), flags.ignoreCase, flags.multiline, flags.dotAll, flags.unicode));
+        if (flags.unicode && flags.unicodeSets)
+            throw ecma::SyntaxError{QStringLiteral("Invalid flags")};
+        ecma::Pattern parsed =
+            ecma::parsePattern(pattern, flags.unicode, flags.ignoreCase, flags.unicodeSets);
+        regex.m_program = std::make_shared<const ecma::Program>(
+            ecma::compileProgram(std::move(parsed), flags.ignoreCase, flags.multiline, flags.dotAll,
+                                 flags.unicode || flags.unicodeSets));
     } catch (const ecma::SyntaxError &error) {
         throw RegexSyntaxError(
             QStringLiteral("/%1/%2: %3").arg(pattern, flagLetters(flags), error.description));
@@ -83,8 +89,8 @@ std::optional<RegexMatch> EcmaRegex::exec(QStringView text, qsizetype start, con
 
 qsizetype EcmaRegex::advance(QStringView text, qsizetype index) const
 {
-    if (m_flags.unicode && index + 1 < text.size() && text.at(index).isHighSurrogate() &&
-        text.at(index + 1).isLowSurrogate())
+    if ((m_flags.unicode || m_flags.unicodeSets) && index + 1 < text.size() &&
+        text.at(index).isHighSurrogate() && text.at(index + 1).isLowSurrogate())
         return index + 2;
     return index + 1;
 }

@@ -95,6 +95,7 @@ public:
         bool multiline = false;
         bool dotAll = false;
         bool unicode = false;
+        bool unicodeSets = false; // v: Unicode mode with set operations in classes; excludes unicode
     };
 
     // Throws RegexSyntaxError for a pattern JavaScript would reject.

@@ -2,7 +2,10 @@
 
 #include "core/regex/UnicodeData.h"
 
+#include <algorithm>
 #include <limits>
+#include <set>
+#include <string>
 
 namespace dexaro::ecma {
 namespace {
@@ -99,13 +102,42 @@ struct ClassAtom
     CharSet set;
 };
 
+// The value of a class under the v flag: single characters and sequences
+// of other lengths (from \q{...} and properties of strings).
+struct ClassValue
+{
+    CharSet characters;
+    std::set<std::u32string> strings;
+    bool mayContainStrings = false; // decided by the syntax alone, as negation requires
+};
+
+bool isClassSetSyntaxCharacter(char32_t c)
+{
+    return c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' || c == '-' ||
+           c == '\\' || c == '|';
+}
+
+bool isClassSetReservedPunctuator(char32_t c)
+{
+    return c == '&' || c == '-' || c == '!' || c == '#' || c == '%' || c == ',' || c == ':' || c == ';' ||
+           c == '<' || c == '=' || c == '>' || c == '@' || c == '`' || c == '~';
+}
+
+bool isClassSetReservedDoublePunctuator(char32_t c, char32_t following)
+{
+    static const std::u32string doubled = U"&!#$%*+,.:;<=>?@^`~";
+    return c == following && doubled.find(c) != std::u32string::npos;
+}
+
 class Parser
 {
 public:
-    Parser(const QString &source, bool unicode, bool ignoreCase)
-        : m_unicode(unicode)
+    Parser(const QString &source, bool unicode, bool ignoreCase, bool unicodeSets)
+        : m_unicode(unicode || unicodeSets)
+        , m_sets(unicodeSets)
         , m_ignoreCase(ignoreCase)
     {
+        unicode = m_unicode;
         for (qsizetype i = 0; i < source.size(); ++i) {
             const char32_t unit = source.at(i).unicode();
             if (unicode && isLeadSurrogate(unit) && i + 1 < source.size() &&
@@ -137,15 +169,18 @@ private:
     // \N and \k<name> may refer to groups further on.
     void prescan()
     {
-        bool inClass = false;
+        int classDepth = 0; // classes nest only under the v flag
         for (size_t i = 0; i < m_chars.size(); ++i) {
             const char32_t c = m_chars[i];
             if (c == '\\') {
                 ++i;
-            } else if (inClass) {
-                inClass = c != ']';
+            } else if (classDepth > 0) {
+                if (c == ']')
+                    --classDepth;
+                else if (c == '[' && m_sets)
+                    ++classDepth;
             } else if (c == '[') {
-                inClass = true;
+                classDepth = 1;
             } else if (c == '(') {
                 if (at(i + 1) != '?') {
                     ++m_totalCaptures;
@@ -530,8 +565,13 @@ private:
             fail("\\ at end of pattern");
         const char32_t c = peek();
         CharSet set;
-        if (parseClassEscape(set))
+        if (m_sets) {
+            ClassValue value;
+            if (parseSetEscape(value))
+                return makeSetNode(std::move(value));
+        } else if (parseClassEscape(set)) {
             return makeSet(set);
+        }
         if (c >= '1' && c <= '9') {
             const size_t start = m_pos;
             const int number = parseClampedNumber();
@@ -635,8 +675,237 @@ private:
         return c;
     }
 
+    // Under the v flag and i, every operand is case folded first, and a
+    // complement is taken among the folded characters.
+    CharSet foldedOperand(const CharSet &set) const { return m_ignoreCase ? simpleFolded(set) : set; }
+    CharSet complementOperand(const CharSet &folded) const
+    {
+        return m_ignoreCase ? foldedCharacters().subtracted(folded) : folded.complemented();
+    }
+
+    // \d \D \s \S \w \W \p{..} \P{..} under the v flag (m_pos after the
+    // backslash); false when the letter is none of them.
+    bool parseSetEscape(ClassValue &value)
+    {
+        const char32_t c = peek();
+        if (c == 'p' && peek(1) == '{') {
+            const size_t start = m_pos;
+            m_pos += 2;
+            QString name;
+            while (isAsciiLetter(peek()) || isDecimalDigit(peek()) || peek() == '_')
+                name += QChar(static_cast<char16_t>(next()));
+            std::vector<std::u32string> strings;
+            CharSet characters;
+            if (eat('}') && propertyOfStrings(name, characters, strings)) {
+                value.characters = foldedOperand(characters);
+                for (std::u32string &string : strings)
+                    value.strings.insert(foldedString(std::move(string)));
+                value.mayContainStrings = true;
+                return true;
+            }
+            m_pos = start;
+        }
+        if (!(c == 'd' || c == 'D' || c == 's' || c == 'S' || c == 'w' || c == 'W' || c == 'p' || c == 'P'))
+            return false;
+        CharSet set;
+        const bool negative = c == 'D' || c == 'S' || c == 'W' || c == 'P';
+        ++m_pos;
+        if (c == 'd' || c == 'D')
+            set = digitSet();
+        else if (c == 's' || c == 'S')
+            set = spaceSet();
+        else if (c == 'w' || c == 'W')
+            set = wordSet(true, m_ignoreCase);
+        else
+            set = parseProperty();
+        set = foldedOperand(set);
+        value.characters = negative ? complementOperand(set) : set;
+        return true;
+    }
+
+    std::u32string foldedString(std::u32string string) const
+    {
+        if (m_ignoreCase)
+            for (char32_t &c : string)
+                c = canonicalize(c, true);
+        return string;
+    }
+
+    // A ClassSetCharacter: a literal, an escape, or \b.
+    char32_t parseSetCharacter()
+    {
+        const char32_t c = peek();
+        if (c == endOfInput)
+            fail("Unterminated character class");
+        if (c == '\\') {
+            ++m_pos;
+            const char32_t escape = peek();
+            if (escape == 'b') {
+                ++m_pos;
+                return '\b';
+            }
+            if (isClassSetReservedPunctuator(escape)) {
+                ++m_pos;
+                return escape;
+            }
+            if (escape == endOfInput)
+                fail("\\ at end of pattern");
+            return parseCharacterEscape(true);
+        }
+        if (isClassSetReservedDoublePunctuator(c, peek(1)))
+            fail("Invalid set operation in character class");
+        if (isClassSetSyntaxCharacter(c))
+            fail("Invalid character in character class");
+        ++m_pos;
+        return c;
+    }
+
+    // A nested class, \q{...}, a class escape or a character; with
+    // `rangeAllowed` also a range of characters.
+    ClassValue parseSetOperand(bool rangeAllowed, bool &wasRange)
+    {
+        wasRange = false;
+        ClassValue value;
+        if (eat('[')) {
+            if (++m_depth > maxNesting)
+                fail("Groups nested too deeply");
+            const bool negated = eat('^');
+            value = parseSetContents(negated);
+            --m_depth;
+            return value;
+        }
+        if (peek() == '\\' && peek(1) == 'q' && peek(2) == '{') {
+            m_pos += 3;
+            std::u32string string;
+            for (;;) {
+                if (eat('}') || peek() == '|') {
+                    if (string.size() == 1) {
+                        value.characters.add(foldedString(string).front());
+                    } else {
+                        value.strings.insert(foldedString(string));
+                        value.mayContainStrings = true;
+                    }
+                    string.clear();
+                    if (m_chars[m_pos - 1] == '}')
+                        break;
+                    ++m_pos; // |
+                    continue;
+                }
+                string += parseSetCharacter();
+            }
+            return value;
+        }
+        if (peek() == '\\') {
+            ++m_pos;
+            if (parseSetEscape(value))
+                return value;
+            --m_pos;
+        }
+        const char32_t first = parseSetCharacter();
+        char32_t last = first;
+        if (rangeAllowed && peek() == '-' && peek(1) != '-') {
+            ++m_pos;
+            if (peek() == '\\' && (peek(1) == 'd' || peek(1) == 'D' || peek(1) == 's' || peek(1) == 'S' ||
+                                   peek(1) == 'w' || peek(1) == 'W' || peek(1) == 'p' || peek(1) == 'P'))
+                fail("Invalid character class");
+            if (peek() == '[')
+                fail("Invalid character class");
+            last = parseSetCharacter();
+            if (first > last)
+                fail("Range out of order in character class");
+            wasRange = true;
+        }
+        value.characters = foldedOperand(CharSet({{first, last}}));
+        return value;
+    }
+
+    // The contents of a class under the v flag after "[" or "[^", through
+    // the closing "]": a union, an intersection (&&) or a subtraction (--).
+    ClassValue parseSetContents(bool negated)
+    {
+        ClassValue result;
+        if (!eat(']')) {
+            bool wasRange = false;
+            result = parseSetOperand(true, wasRange);
+            const bool intersection = peek() == '&' && peek(1) == '&';
+            const bool subtraction = peek() == '-' && peek(1) == '-';
+            if ((intersection || subtraction) && wasRange)
+                fail("Invalid set operation in character class");
+            if (intersection || subtraction) {
+                while (!eat(']')) {
+                    if (!(intersection ? peek() == '&' && peek(1) == '&' : peek() == '-' && peek(1) == '-'))
+                        fail("Invalid set operation in character class");
+                    m_pos += 2;
+                    if (intersection && peek() == '&')
+                        fail("Invalid character in character class");
+                    const ClassValue operand = parseSetOperand(false, wasRange);
+                    if (intersection) {
+                        result.characters = result.characters.intersected(operand.characters);
+                        std::erase_if(result.strings, [&operand](const std::u32string &s) {
+                            return !operand.strings.contains(s);
+                        });
+                        result.mayContainStrings = result.mayContainStrings && operand.mayContainStrings;
+                    } else {
+                        result.characters = result.characters.subtracted(operand.characters);
+                        std::erase_if(result.strings, [&operand](const std::u32string &s) {
+                            return operand.strings.contains(s);
+                        });
+                    }
+                }
+            } else {
+                while (!eat(']')) {
+                    if ((peek() == '&' && peek(1) == '&') || (peek() == '-' && peek(1) == '-'))
+                        fail("Invalid set operation in character class");
+                    const ClassValue operand = parseSetOperand(true, wasRange);
+                    result.characters.addSet(operand.characters);
+                    result.strings.insert(operand.strings.begin(), operand.strings.end());
+                    result.mayContainStrings = result.mayContainStrings || operand.mayContainStrings;
+                }
+            }
+        }
+        if (negated) {
+            if (result.mayContainStrings)
+                fail("Negated character class may contain strings");
+            result.characters = complementOperand(result.characters);
+        }
+        return result;
+    }
+
+    // A class that may match strings: the strings longest first, then the
+    // single characters, then the empty string.
+    NodePtr makeSetNode(ClassValue value)
+    {
+        if (value.strings.empty())
+            return makeSet(value.characters);
+        std::vector<std::u32string> strings(value.strings.begin(), value.strings.end());
+        std::ranges::stable_sort(
+            strings, [](const std::u32string &a, const std::u32string &b) { return a.size() > b.size(); });
+        NodePtr alternation = makeNode(Node::Kind::alternation);
+        bool charactersAdded = false;
+        for (const std::u32string &string : strings) {
+            if (string.empty() && !charactersAdded) {
+                alternation->children.push_back(makeSet(value.characters));
+                charactersAdded = true;
+            }
+            NodePtr sequence = makeNode(string.empty() ? Node::Kind::empty : Node::Kind::sequence);
+            for (char32_t c : string)
+                sequence->children.push_back(makeCharacter(c));
+            alternation->children.push_back(std::move(sequence));
+        }
+        if (!charactersAdded)
+            alternation->children.push_back(makeSet(value.characters));
+        NodePtr group = makeNode(Node::Kind::group);
+        group->children.push_back(std::move(alternation));
+        return group;
+    }
+
     NodePtr parseClass()
     {
+        if (m_sets) {
+            ++m_pos; // [
+            const bool negated = eat('^');
+            return makeSetNode(parseSetContents(negated));
+        }
         ++m_pos; // [
         const bool inverted = eat('^');
         std::vector<CharSet::Range> ranges;
@@ -718,6 +987,7 @@ private:
     }
 
     bool m_unicode;
+    bool m_sets; // the v flag
     bool m_ignoreCase;
     int m_depth = 0;
     bool m_namedGroups = false;
@@ -730,9 +1000,9 @@ private:
 
 } // namespace
 
-Pattern parsePattern(const QString &source, bool unicode, bool ignoreCase)
+Pattern parsePattern(const QString &source, bool unicode, bool ignoreCase, bool unicodeSets)
 {
-    return Parser(source, unicode, ignoreCase).parse();
+    return Parser(source, unicode, ignoreCase, unicodeSets).parse();
 }
 
 } // namespace dexaro::ecma

@@ -14,6 +14,7 @@ EcmaRegex::Flags engineFlags(RegexFlags flags)
     result.multiline = flags.multiline;
     result.dotAll = flags.dotAll;
     result.unicode = flags.unicode;
+    result.unicodeSets = flags.unicodeSets;
     return result;
 }
 

@@ -16,7 +16,7 @@ namespace regex_test {
 struct Case
 {
     QString pattern;
-    QString flags; // any of "imsu"
+    QString flags; // any of "imsuv"
     QString input;
 };
 
@@ -27,6 +27,7 @@ inline dexaro::EcmaRegex::Flags parseFlags(const QString &letters)
     flags.multiline = letters.contains(QLatin1Char('m'));
     flags.dotAll = letters.contains(QLatin1Char('s'));
     flags.unicode = letters.contains(QLatin1Char('u'));
+    flags.unicodeSets = letters.contains(QLatin1Char('v'));
     return flags;
 }
 
