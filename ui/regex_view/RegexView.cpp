@@ -67,15 +67,31 @@ RegexView::RegexView(QWidget *parent)
             [this](bool on) { setFlags(m_flags.copyWith(std::nullopt, on)); });
     connect(dotAll, &CheckLabel::toggled, this,
             [this](bool on) { setFlags(m_flags.copyWith(std::nullopt, std::nullopt, on)); });
-    connect(unicode, &CheckLabel::toggled, this,
-            [this](bool on) { setFlags(m_flags.copyWith(std::nullopt, std::nullopt, std::nullopt, on)); });
+    auto *unicodeSets = flagBox(QStringLiteral("Unicode sets"), m_flags.unicodeSets, "unicodeSets");
+    unicodeSets->setToolTip(
+        QStringLiteral("The v flag: set operations (--, &&), nested classes and strings in "
+                       "classes. Replaces Unicode, as in JavaScript."));
+    // u and v exclude each other, as in JavaScript: checking one unchecks the other.
+    connect(unicode, &CheckLabel::toggled, this, [this, unicodeSets](bool on) {
+        if (on)
+            unicodeSets->setChecked(false);
+        setFlags(
+            m_flags.copyWith(std::nullopt, std::nullopt, std::nullopt, on, on ? false : m_flags.unicodeSets));
+    });
+    connect(unicodeSets, &CheckLabel::toggled, this, [this, unicode](bool on) {
+        if (on)
+            unicode->setChecked(false);
+        setFlags(
+            m_flags.copyWith(std::nullopt, std::nullopt, std::nullopt, on ? false : m_flags.unicode, on));
+    });
     connect(m_replaceBox, &CheckLabel::toggled, this, [this] {
         refresh();
         scheduleRun();
     });
     for (QWidget *control : {static_cast<QWidget *>(ignoreCase), static_cast<QWidget *>(multiline),
                              static_cast<QWidget *>(dotAll), static_cast<QWidget *>(unicode),
-                             static_cast<QWidget *>(m_replaceBox), static_cast<QWidget *>(m_replacement)})
+                             static_cast<QWidget *>(unicodeSets), static_cast<QWidget *>(m_replaceBox),
+                             static_cast<QWidget *>(m_replacement)})
         controls->addControl(control);
 
     auto *sample = new KitButton(QStringLiteral("Sample"));

@@ -239,6 +239,24 @@ private slots:
         QTRY_COMPARE(page.matchesTitle(), QStringLiteral("0 matches"));
     }
 
+    void unicodeAndUnicodeSetsExcludeEachOther()
+    {
+        Page page;
+        // A set difference means something only under v; under u it is an error.
+        page.evaluate(QStringLiteral("[[a-z]--[aeiou]]+"), QStringLiteral("banana"));
+        page.box("unicodeSets")->click();
+        QTRY_COMPARE(page.matchesTitle(), QStringLiteral("3 matches"));
+        QVERIFY(page.view.flags().unicodeSets && !page.view.flags().unicode);
+        page.box("unicode")->click();
+        QVERIFY(!page.box("unicodeSets")->isChecked());
+        QVERIFY(page.view.flags().unicode && !page.view.flags().unicodeSets);
+        QTRY_VERIFY(page.view.errorMessage().has_value());
+        page.box("unicodeSets")->click();
+        QVERIFY(!page.box("unicode")->isChecked());
+        QVERIFY(!page.view.flags().unicode && page.view.flags().unicodeSets);
+        QTRY_COMPARE(page.matchesTitle(), QStringLiteral("3 matches"));
+    }
+
     void replaceWithEmptyTemplateRemovesMatches()
     {
         Page page;
