@@ -15,6 +15,7 @@ struct ClassData
 {
     CharSet set;
     bool inverted = false;
+    bool ignoreCase = false; // the i flag where the class stands (modifiers may change it)
 };
 
 // One node of a parsed pattern.
@@ -49,6 +50,10 @@ struct Node
     int max = 0;            // repeat; -1 for no upper bound
     bool greedy = true;     // repeat
     AssertionKind assertion = AssertionKind::inputStart;
+    // The flags in force where the node stands: the pattern's, or those of
+    // an enclosing (?ims-ims:...) group.
+    bool flagsSet = false;
+    bool ignoreCase = false, multiline = false, dotAll = false;
     int firstCapture = 0; // captures inside this node: [firstCapture, lastCapture)
     int lastCapture = 0;
     std::vector<std::unique_ptr<Node>> children;

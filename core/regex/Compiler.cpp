@@ -115,23 +115,38 @@ std::set<int> alwaysSet(const Node &node)
     return result;
 }
 
-bool isAnchoredAtStart(const Node &node)
+// Whether every match begins with ^ (read as a line start when `multiline`).
+bool isAnchoredAtStart(const Node &node, bool multiline)
 {
     switch (node.kind) {
     case Node::Kind::assertion:
-        return node.assertion == AssertionKind::inputStart;
+        return node.assertion == AssertionKind::inputStart && node.multiline == multiline;
     case Node::Kind::sequence:
-        return !node.children.empty() && isAnchoredAtStart(*node.children.front());
+        return !node.children.empty() && isAnchoredAtStart(*node.children.front(), multiline);
     case Node::Kind::alternation:
         for (const auto &child : node.children)
-            if (!isAnchoredAtStart(*child))
+            if (!isAnchoredAtStart(*child, multiline))
                 return false;
         return true;
     case Node::Kind::group:
-        return isAnchoredAtStart(*node.children.front());
+        return isAnchoredAtStart(*node.children.front(), multiline);
     default:
         return false;
     }
+}
+
+// Whether a \b or \B stands where the i flag differs from the pattern's:
+// under u its word characters differ, which only backtracking follows.
+bool hasScopedWordBoundary(const Node &node, bool ignoreCase)
+{
+    if (node.kind == Node::Kind::assertion &&
+        (node.assertion == AssertionKind::wordBoundary || node.assertion == AssertionKind::notWordBoundary) &&
+        node.ignoreCase != ignoreCase)
+        return true;
+    for (const auto &child : node.children)
+        if (hasScopedWordBoundary(*child, ignoreCase))
+            return true;
+    return false;
 }
 
 bool classHoldsLineTerminator(const ClassData &data)
@@ -152,7 +167,7 @@ bool staysOnOneLine(const Node &node, const Program &program)
     case Node::Kind::characterClass:
         return !classHoldsLineTerminator(program.classes[static_cast<size_t>(node.classIndex)]);
     case Node::Kind::any:
-        return !program.dotAll;
+        return !node.dotAll;
     case Node::Kind::backReference:
         return false;
     case Node::Kind::look:
@@ -172,7 +187,7 @@ void collectLiterals(const Node &node, std::vector<std::u16string> &literals, bo
 {
     switch (node.kind) {
     case Node::Kind::character:
-        if (node.character >= 0xD800 && node.character <= 0xDFFF) {
+        if ((node.character >= 0xD800 && node.character <= 0xDFFF) || node.ignoreCase) {
             open = false;
             return;
         }
@@ -249,7 +264,7 @@ public:
     void compile()
     {
         for (ClassData &data : m_pattern.classes) {
-            if (m_program.ignoreCase)
+            if (data.ignoreCase)
                 data.set = canonicalized(data.set, m_program.unicode);
             m_program.classes.push_back(data);
         }
@@ -262,12 +277,11 @@ public:
             m_program.firstUnits = first.bits;
         const Instruction &entry = m_program.code.front();
         if (!m_program.firstUnits.empty() && entry.op == Op::assertion &&
-            entry.assertion == AssertionKind::wordBoundary)
+            entry.assertion == AssertionKind::wordBoundary && entry.a == 0)
             m_program.startsAtWordStart = firstUnitsAreWordCharacters();
-        const bool anchored = isAnchoredAtStart(*m_pattern.root);
-        m_program.anchoredAtStart = anchored && !m_program.multiline;
-        m_program.anchoredAtLineStart = anchored && m_program.multiline;
-        if (!m_program.ignoreCase && staysOnOneLine(*m_pattern.root, m_program)) {
+        m_program.anchoredAtStart = isAnchoredAtStart(*m_pattern.root, false);
+        m_program.anchoredAtLineStart = isAnchoredAtStart(*m_pattern.root, true);
+        if (staysOnOneLine(*m_pattern.root, m_program)) {
             bool open = false;
             collectLiterals(*m_pattern.root, m_program.lineLiterals, open);
             std::erase_if(m_program.lineLiterals,
@@ -279,7 +293,8 @@ public:
                 m_program.lineLiterals.clear();
         }
         findNextUnits();
-        if (isRegular(*m_pattern.root) && linearSize(*m_pattern.root) <= maxLinearInstructions)
+        if (isRegular(*m_pattern.root) && linearSize(*m_pattern.root) <= maxLinearInstructions &&
+            !(m_program.unicode && hasScopedWordBoundary(*m_pattern.root, m_program.ignoreCase)))
             compileLinear();
     }
 
@@ -399,7 +414,7 @@ private:
         switch (node.kind) {
         case Node::Kind::character:
             in.ch = node.character;
-            if (m_program.ignoreCase) {
+            if (node.ignoreCase) {
                 const char32_t canonical = canonicalize(node.character, m_program.unicode);
                 if (caseVariants(canonical, m_program.unicode).size() > 1) {
                     in.op = Op::characterFold;
@@ -408,12 +423,14 @@ private:
             }
             break;
         case Node::Kind::characterClass:
-            in.op = m_program.ignoreCase ? Op::characterClassFold : Op::characterClass;
+            in.op = m_program.classes[static_cast<size_t>(node.classIndex)].ignoreCase
+                        ? Op::characterClassFold
+                        : Op::characterClass;
             in.a = node.classIndex;
             in.negative = m_program.classes[static_cast<size_t>(node.classIndex)].inverted;
             break;
         default:
-            in.op = m_program.dotAll ? Op::anyIncludingNewline : Op::any;
+            in.op = node.dotAll ? Op::anyIncludingNewline : Op::any;
             break;
         }
         return in;
@@ -467,15 +484,17 @@ private:
             Instruction in{Op::backReference};
             in.backward = backward;
             in.a = node.capture;
+            in.c = node.ignoreCase ? 1 : 0;
             add(in);
             break;
         }
         case Node::Kind::assertion: {
             Instruction in{Op::assertion};
             in.assertion = node.assertion;
-            if (m_program.multiline && in.assertion == AssertionKind::inputStart)
+            in.a = node.ignoreCase != m_program.ignoreCase ? 1 : 0; // \b with the other word characters
+            if (node.multiline && in.assertion == AssertionKind::inputStart)
                 in.assertion = AssertionKind::lineStart;
-            if (m_program.multiline && in.assertion == AssertionKind::inputEnd)
+            if (node.multiline && in.assertion == AssertionKind::inputEnd)
                 in.assertion = AssertionKind::lineEnd;
             add(in);
             break;
@@ -591,7 +610,7 @@ private:
         FirstUnits result;
         switch (node.kind) {
         case Node::Kind::character:
-            if (m_program.ignoreCase) {
+            if (node.ignoreCase) {
                 for (char32_t variant :
                      caseVariants(canonicalize(node.character, m_program.unicode), m_program.unicode))
                     result.addCodePoint(variant);
@@ -602,7 +621,7 @@ private:
             break;
         case Node::Kind::characterClass: {
             const ClassData &data = m_pattern.classes[static_cast<size_t>(node.classIndex)];
-            if (data.inverted || m_program.ignoreCase) {
+            if (data.inverted || data.ignoreCase) {
                 result.anyUnit = true;
                 break;
             }
@@ -674,6 +693,7 @@ Program compileProgram(Pattern pattern, bool ignoreCase, bool multiline, bool do
     program.captureCount = pattern.captureCount;
     program.names = pattern.names;
     program.wordCharacters = wordSet(unicode, ignoreCase);
+    program.otherWordCharacters = wordSet(unicode, !ignoreCase);
     Compiler(pattern, program).compile();
     return program;
 }

@@ -47,8 +47,8 @@ EcmaRegex EcmaRegex::compile(const QString &pattern, Flags flags)
     try {
         if (flags.unicode && flags.unicodeSets)
             throw ecma::SyntaxError{QStringLiteral("Invalid flags")};
-        ecma::Pattern parsed =
-            ecma::parsePattern(pattern, flags.unicode, flags.ignoreCase, flags.unicodeSets);
+        ecma::Pattern parsed = ecma::parsePattern(pattern, flags.unicode, flags.ignoreCase, flags.unicodeSets,
+                                                  flags.multiline, flags.dotAll);
         regex.m_program = std::make_shared<const ecma::Program>(
             ecma::compileProgram(std::move(parsed), flags.ignoreCase, flags.multiline, flags.dotAll,
                                  flags.unicode || flags.unicodeSets));

@@ -132,7 +132,7 @@ public:
             }
             m_attemptStart = s;
             const Instruction &entry = m_program.code.front();
-            if ((entry.op != Op::assertion || assertion(entry.assertion, s)) && run(s)) {
+            if ((entry.op != Op::assertion || assertion(entry.assertion, s, entry.a != 0)) && run(s)) {
                 out.assign(m_captures.begin(), m_captures.end());
                 return true;
             }
@@ -236,12 +236,13 @@ private:
         return acceptsCharacter(m_program, in, c);
     }
 
-    bool isWordAt(std::int32_t pos) const
+    bool isWordAt(std::int32_t pos, bool other = false) const
     {
-        return pos >= 0 && pos < m_length && m_program.wordCharacters.contains(m_text[pos]);
+        const CharSet &word = other ? m_program.otherWordCharacters : m_program.wordCharacters;
+        return pos >= 0 && pos < m_length && word.contains(m_text[pos]);
     }
 
-    bool assertion(AssertionKind kind, std::int32_t pos) const
+    bool assertion(AssertionKind kind, std::int32_t pos, bool otherWords = false) const
     {
         switch (kind) {
         case AssertionKind::inputStart:
@@ -253,9 +254,9 @@ private:
         case AssertionKind::lineEnd:
             return pos == m_length || isLineTerminator(m_text[pos]);
         case AssertionKind::wordBoundary:
-            return isWordAt(pos - 1) != isWordAt(pos);
+            return isWordAt(pos - 1, otherWords) != isWordAt(pos, otherWords);
         case AssertionKind::notWordBoundary:
-            return isWordAt(pos - 1) == isWordAt(pos);
+            return isWordAt(pos - 1, otherWords) == isWordAt(pos, otherWords);
         }
         return false;
     }
@@ -270,7 +271,7 @@ private:
         const std::int32_t from = in.backward ? pos - length : pos;
         if (from < 0 || from + length > m_length)
             return false;
-        if (!m_program.ignoreCase) {
+        if (!in.c) {
             for (std::int32_t i = 0; i < length; ++i)
                 if (m_text[start + i] != m_text[from + i])
                     return false;
@@ -328,7 +329,7 @@ private:
                 ++pc;
                 continue;
             case Op::assertion:
-                if (!assertion(in.assertion, pos))
+                if (!assertion(in.assertion, pos, in.a != 0))
                     goto backtrack;
                 ++pc;
                 continue;

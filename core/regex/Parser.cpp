@@ -132,10 +132,13 @@ bool isClassSetReservedDoublePunctuator(char32_t c, char32_t following)
 class Parser
 {
 public:
-    Parser(const QString &source, bool unicode, bool ignoreCase, bool unicodeSets)
+    Parser(const QString &source, bool unicode, bool ignoreCase, bool unicodeSets, bool multiline,
+           bool dotAll)
         : m_unicode(unicode || unicodeSets)
         , m_sets(unicodeSets)
         , m_ignoreCase(ignoreCase)
+        , m_multiline(multiline)
+        , m_dotAll(dotAll)
     {
         unicode = m_unicode;
         for (qsizetype i = 0; i < source.size(); ++i) {
@@ -159,6 +162,7 @@ public:
         if (!atEnd()) // only a ')' stops a top-level disjunction
             fail("Unmatched ')'");
         resolveNames(*root);
+        stampFlags(*root);
         m_pattern.root = std::move(root);
         m_pattern.captureCount = m_captures;
         return std::move(m_pattern);
@@ -290,6 +294,7 @@ private:
             atom = makeCharacter(c);
             break;
         }
+        stampFlags(*atom);
         atom->firstCapture = capturesBefore + 1;
         atom->lastCapture = m_captures + 1;
         parseQuantifier(atom, quantifiable, lookbehind);
@@ -376,9 +381,14 @@ private:
         if (++m_depth > maxNesting)
             fail("Groups nested too deeply");
         NodePtr group;
+        const bool ignoreCase = m_ignoreCase, multiline = m_multiline, dotAll = m_dotAll;
         if (eat('?')) {
             const char32_t kind = next();
             if (kind == ':') {
+                group = makeNode(Node::Kind::group);
+            } else if (kind == 'i' || kind == 'm' || kind == 's' || kind == '-') {
+                --m_pos;
+                parseModifiers(m_ignoreCase, m_multiline, m_dotAll);
                 group = makeNode(Node::Kind::group);
             } else if (kind == '=' || kind == '!') {
                 group = makeNode(Node::Kind::look);
@@ -405,6 +415,10 @@ private:
             group->capture = ++m_captures;
         }
         group->children.push_back(parseDisjunction());
+        stampFlags(*group->children.front());
+        m_ignoreCase = ignoreCase;
+        m_multiline = multiline;
+        m_dotAll = dotAll;
         if (!eat(')'))
             fail("Unterminated group");
         --m_depth;
@@ -488,8 +502,58 @@ private:
     {
         NodePtr node = makeNode(Node::Kind::characterClass);
         node->classIndex = static_cast<int>(m_pattern.classes.size());
-        m_pattern.classes.push_back({set, inverted});
+        m_pattern.classes.push_back({set, inverted, m_ignoreCase});
         return node;
+    }
+
+    // Gives the flags in force to the nodes of a term that have none yet
+    // (those inside a modifier group got theirs while it was parsed).
+    void stampFlags(Node &node) const
+    {
+        if (node.flagsSet)
+            return;
+        node.flagsSet = true;
+        node.ignoreCase = m_ignoreCase;
+        node.multiline = m_multiline;
+        node.dotAll = m_dotAll;
+        for (const NodePtr &child : node.children)
+            stampFlags(*child);
+    }
+
+    // After "(?": the letters of (?ims-ims:...) through the colon. Each of
+    // i, m and s at most once, and at least one letter.
+    void parseModifiers(bool &ignoreCase, bool &multiline, bool &dotAll)
+    {
+        QString added, removed;
+        bool dash = false;
+        for (;;) {
+            const char32_t c = next();
+            if (c == ':')
+                break;
+            if (c == '-') {
+                if (dash)
+                    fail("Multiple dashes in flag group");
+                dash = true;
+                continue;
+            }
+            if (c != 'i' && c != 'm' && c != 's')
+                fail("Invalid flag group");
+            const QChar letter(static_cast<char16_t>(c));
+            if (added.contains(letter) || removed.contains(letter))
+                fail("Repeated flag in flag group");
+            (dash ? removed : added) += letter;
+        }
+        if (dash && added.isEmpty() && removed.isEmpty())
+            fail("Invalid flag group");
+        auto apply = [&](char letter, bool &flag) {
+            if (added.contains(QLatin1Char(letter)))
+                flag = true;
+            if (removed.contains(QLatin1Char(letter)))
+                flag = false;
+        };
+        apply('i', ignoreCase);
+        apply('m', multiline);
+        apply('s', dotAll);
     }
 
     // \d \D \s \S \w \W, and \p \P in Unicode mode, read from the letter
@@ -987,8 +1051,10 @@ private:
     }
 
     bool m_unicode;
-    bool m_sets; // the v flag
-    bool m_ignoreCase;
+    bool m_sets;       // the v flag
+    bool m_ignoreCase; // the flags in force at the parsing position
+    bool m_multiline;
+    bool m_dotAll;
     int m_depth = 0;
     bool m_namedGroups = false;
     std::vector<char32_t> m_chars;
@@ -1000,9 +1066,10 @@ private:
 
 } // namespace
 
-Pattern parsePattern(const QString &source, bool unicode, bool ignoreCase, bool unicodeSets)
+Pattern parsePattern(const QString &source, bool unicode, bool ignoreCase, bool unicodeSets, bool multiline,
+                     bool dotAll)
 {
-    return Parser(source, unicode, ignoreCase, unicodeSets).parse();
+    return Parser(source, unicode, ignoreCase, unicodeSets, multiline, dotAll).parse();
 }
 
 } // namespace dexaro::ecma

@@ -17,13 +17,13 @@ enum class Op : std::uint8_t {
     characterClassFold,
     any, // any character but a line terminator
     anyIncludingNewline,
-    assertion,     // assertion
+    assertion,     // assertion; a: 1 when \b uses otherWordCharacters
     split,         // try a first; on failure b
     jump,          // a
     groupOpen,     // a: capture, b: register that keeps the open position
     groupClose,    // a: capture, b: register of the open position
     clearCaptures, // captures [a, b) become unset
-    backReference, // a: capture
+    backReference, // a: capture, c: 1 to compare ignoring case
     repeatOne,     // a: min, b: max (-1 none); the one-character matcher is the next instruction
     loopInit,      // a: counter register
     loopHead,      // a: counter register (-1: none), b: min, c: max (-1 none), d: exit
@@ -74,6 +74,7 @@ struct Program
     std::vector<Instruction> code;
     std::vector<ClassData> classes; // already folded under ignoreCase
     CharSet wordCharacters;
+    CharSet otherWordCharacters; // for \b where a modifier group turned i the other way
     int captureCount = 0;
     int registerCount = 0;
     std::vector<QString> names;

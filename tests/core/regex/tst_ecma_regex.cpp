@@ -231,6 +231,131 @@ private slots:
         QCOMPARE(render(pattern, flags, input), expected);
     }
 
+    // Pattern modifiers. node 20 does not know them yet, so the expected
+    // values are worked out by hand from the ECMAScript grammar: the letters
+    // after (? turn i, m and s on (before the dash) or off (after it) for the
+    // group alone.
+    void modifiers_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("i on") << "(?i:a)b"
+                              << ""
+                              << "Ab AB ab"
+                              << "[Ab]@0 [ab]@6";
+        QTest::newRow("i off") << "(?-i:a)b"
+                               << "i"
+                               << "AB aB ab Ab"
+                               << "[aB]@3 [ab]@6";
+        QTest::newRow("i on for a class") << "(?i:[a-c]+)"
+                                          << ""
+                                          << "xAbCx"
+                                          << "[AbC]@1";
+        QTest::newRow("m on") << "(?m:^a)"
+                              << ""
+                              << "a\na"
+                              << "[a]@0 [a]@2";
+        QTest::newRow("m off") << "(?-m:^a)"
+                               << "m"
+                               << "a\na"
+                               << "[a]@0";
+        QTest::newRow("m off at the end") << "a(?-m:$)"
+                                          << "m"
+                                          << "a\na"
+                                          << "[a]@2";
+        QTest::newRow("s on") << "(?s:.)"
+                              << ""
+                              << "\n"
+                              << "[\n]@0";
+        QTest::newRow("s off") << "(?-s:.)"
+                               << "s"
+                               << "\na"
+                               << "[a]@1";
+        QTest::newRow("on and off") << "(?i-s:a.)"
+                                    << "s"
+                                    << "A\nAb"
+                                    << "[Ab]@2";
+        QTest::newRow("all on, none off") << "(?ims-:^a.)"
+                                          << ""
+                                          << "x\nA\n"
+                                          << "[A\n]@2";
+        QTest::newRow("nested, the inner wins") << "(?i:a(?-i:b)c)"
+                                                << ""
+                                                << "ABC AbC abc"
+                                                << "[AbC]@4 [abc]@8";
+        QTest::newRow("back reference inside ignores case") << "(a)(?i:\\1)"
+                                                            << ""
+                                                            << "aA aa"
+                                                            << "[aA](a)@0 [aa](a)@3";
+        QTest::newRow("back reference outside keeps case") << "(?i:(a))\\1"
+                                                           << ""
+                                                           << "AA Aa aA"
+                                                           << "[AA](A)@0";
+        QTest::newRow("unicode folding inside") << "(?i:\\u212A)"
+                                                << "u"
+                                                << "k K"
+                                                << "[k]@0 [K]@2";
+        QTest::newRow("word class under u and i") << "(?i:\\w)"
+                                                  << "u"
+                                                  << "\u017F"
+                                                  << "[\u017F]@0";
+        QTest::newRow("word class under u without i") << "\\w"
+                                                      << "u"
+                                                      << "\u017F"
+                                                      << "";
+    }
+    void modifiers()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, flags);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(render(pattern, flags, input), expected);
+        // The linear matcher gives the same answers.
+        const EcmaRegex regex = EcmaRegex::compile(pattern, regex_test::parseFlags(flags));
+        for (qsizetype start = 0; start <= input.size(); ++start) {
+            const auto backtracking = regex.exec(input, start, nullptr, dexaro::RegexMatcher::backtracking);
+            const auto linear = regex.exec(input, start, nullptr, dexaro::RegexMatcher::linear);
+            QCOMPARE(linear.has_value(), backtracking.has_value());
+            if (linear)
+                QCOMPARE(linear->spans, backtracking->spans);
+        }
+    }
+
+    void modifierErrors_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letter twice") << "(?ii:a)"
+                                      << "Repeated flag in flag group";
+        QTest::newRow("on and off") << "(?i-i:a)"
+                                    << "Repeated flag in flag group";
+        QTest::newRow("no letter") << "(?-:a)"
+                                   << "Invalid flag group";
+        QTest::newRow("two dashes") << "(?i-m-s:a)"
+                                    << "Multiple dashes in flag group";
+        QTest::newRow("not a modifier letter") << "(?i-u:a)"
+                                               << "Invalid flag group";
+        QTest::newRow("no colon") << "(?i)a"
+                                  << "Invalid flag group";
+        QTest::newRow("unknown group") << "(?x:a)"
+                                       << "Invalid group";
+    }
+    void modifierErrors()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, message);
+        try {
+            EcmaRegex::compile(pattern, {});
+            QFAIL("accepted");
+        } catch (const dexaro::RegexSyntaxError &error) {
+            QCOMPARE(error.message(),
+                     QStringLiteral("Invalid regular expression: /%1/: %2").arg(pattern, message));
+        }
+    }
+
     void syntaxErrors_data()
     {
         QTest::addColumn<QString>("pattern");

@@ -14,7 +14,7 @@ namespace {
 // Patterns from a grammar that covers what the linear matcher runs:
 // alternation, greedy, lazy and counted quantifiers (also over groups that
 // can match empty), classes, anchors, capturing, non-capturing and named
-// groups, \b and \B.
+// groups, modifier groups, \b and \B.
 class RegularPatternGenerator
 {
 public:
@@ -70,7 +70,8 @@ private:
                 atom == QLatin1String("\\B"))
                 return atom;
         } else {
-            static const QStringList openers = {"(", "(", "(?:", "(?<n%1>"};
+            static const QStringList openers = {"(",    "(",     "(?:",    "(?<n%1>",
+                                                "(?i:", "(?-i:", "(?m-s:", "(?s:"};
             QString opener = openers.at(int(m_random.bounded(openers.size())));
             if (opener.contains(QLatin1String("%1")))
                 opener = opener.arg(m_names++);
