@@ -485,6 +485,10 @@ private:
             in.backward = backward;
             in.a = node.capture;
             in.c = node.ignoreCase ? 1 : 0;
+            if (!node.sameNameCaptures.empty()) {
+                m_program.sameNameCaptures.push_back(node.sameNameCaptures);
+                in.b = static_cast<int>(m_program.sameNameCaptures.size());
+            }
             add(in);
             break;
         }

@@ -122,7 +122,8 @@ public:
     int captureCount() const;
     // Group names by number (index 0 unused); empty strings for unnamed groups.
     QStringList groupNames() const;
-    // The number of the group called `name`, or -1.
+    // The number of the (first) group called `name`, or -1. Groups in
+    // different alternatives may share a name.
     int groupNumber(const QString &name) const;
     bool hasNamedGroups() const;
 

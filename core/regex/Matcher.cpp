@@ -263,8 +263,15 @@ private:
 
     bool backReference(const Instruction &in, std::int32_t &pos) const
     {
-        const std::int32_t start = m_captures[static_cast<size_t>(in.a) * 2];
-        const std::int32_t end = m_captures[static_cast<size_t>(in.a) * 2 + 1];
+        std::int32_t capture = in.a;
+        if (in.b > 0) // a name several groups share: the one that took part
+            for (int candidate : m_program.sameNameCaptures[static_cast<size_t>(in.b) - 1])
+                if (m_captures[static_cast<size_t>(candidate) * 2] >= 0) {
+                    capture = candidate;
+                    break;
+                }
+        const std::int32_t start = m_captures[static_cast<size_t>(capture) * 2];
+        const std::int32_t end = m_captures[static_cast<size_t>(capture) * 2 + 1];
         if (start < 0 || end < 0)
             return true; // a group that did not take part matches the empty string
         const std::int32_t length = end - start;

@@ -210,14 +210,33 @@ private:
 
     NodePtr parseDisjunction()
     {
+        m_alternatives.emplace_back(m_disjunctions++, 0);
         NodePtr first = parseAlternative();
-        if (peek() != '|')
+        if (peek() != '|') {
+            m_alternatives.pop_back();
             return first;
+        }
         NodePtr alternation = makeNode(Node::Kind::alternation);
         alternation->children.push_back(std::move(first));
-        while (eat('|'))
+        while (eat('|')) {
+            ++m_alternatives.back().second;
             alternation->children.push_back(parseAlternative());
+        }
+        m_alternatives.pop_back();
         return alternation;
+    }
+
+    // Two groups may share a name when they stand in different alternatives
+    // of one disjunction, so that at most one of them takes part in a match.
+    static bool inDifferentAlternatives(const std::vector<std::pair<int, int>> &a,
+                                        const std::vector<std::pair<int, int>> &b)
+    {
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            if (a[i] == b[i])
+                continue;
+            return a[i].first == b[i].first;
+        }
+        return false;
     }
 
     NodePtr parseAlternative()
@@ -401,9 +420,10 @@ private:
                 lookbehind = true;
             } else if (kind == '<') {
                 const QString name = parseGroupName();
-                for (const QString &existing : m_pattern.names)
-                    if (existing == name)
+                for (const auto &[existing, where] : m_namedGroupPlaces)
+                    if (existing == name && !inDifferentAlternatives(where, m_alternatives))
                         fail("Duplicate capture group name");
+                m_namedGroupPlaces.emplace_back(name, m_alternatives);
                 group = makeNode(Node::Kind::group);
                 group->capture = ++m_captures;
                 m_pattern.names[static_cast<size_t>(group->capture)] = name;
@@ -1042,9 +1062,12 @@ private:
         if (node.kind == Node::Kind::backReference && !node.referenceName.isNull()) {
             for (size_t i = 1; i < m_pattern.names.size(); ++i)
                 if (m_pattern.names[i] == node.referenceName)
-                    node.capture = static_cast<int>(i);
-            if (node.capture == 0)
+                    node.sameNameCaptures.push_back(static_cast<int>(i));
+            if (node.sameNameCaptures.empty())
                 fail("Invalid named capture referenced");
+            node.capture = node.sameNameCaptures.front();
+            if (node.sameNameCaptures.size() == 1)
+                node.sameNameCaptures.clear();
         }
         for (const NodePtr &child : node.children)
             resolveNames(*child);
@@ -1061,6 +1084,10 @@ private:
     size_t m_pos = 0;
     int m_totalCaptures = 0;
     int m_captures = 0;
+    // Where the parser stands: (disjunction, alternative) from the outside in.
+    std::vector<std::pair<int, int>> m_alternatives;
+    int m_disjunctions = 0;
+    std::vector<std::pair<QString, std::vector<std::pair<int, int>>>> m_namedGroupPlaces;
     Pattern m_pattern;
 };
 

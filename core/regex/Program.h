@@ -23,7 +23,8 @@ enum class Op : std::uint8_t {
     groupOpen,     // a: capture, b: register that keeps the open position
     groupClose,    // a: capture, b: register of the open position
     clearCaptures, // captures [a, b) become unset
-    backReference, // a: capture, c: 1 to compare ignoring case
+    backReference, // a: capture (b > 0: the captures in sameNameCaptures[b - 1]), c: 1 to compare ignoring
+                   // case
     repeatOne,     // a: min, b: max (-1 none); the one-character matcher is the next instruction
     loopInit,      // a: counter register
     loopHead,      // a: counter register (-1: none), b: min, c: max (-1 none), d: exit
@@ -72,7 +73,8 @@ struct LinearProgram
 struct Program
 {
     std::vector<Instruction> code;
-    std::vector<ClassData> classes; // already folded under ignoreCase
+    std::vector<ClassData> classes;                 // already folded under ignoreCase
+    std::vector<std::vector<int>> sameNameCaptures; // groups that share a name, for back references
     CharSet wordCharacters;
     CharSet otherWordCharacters; // for \b where a modifier group turned i the other way
     int captureCount = 0;

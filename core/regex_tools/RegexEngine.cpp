@@ -112,7 +112,15 @@ QString RegexEngine::expandTemplate(const QString &replacementTemplate, const Re
         } else if (x == QLatin1Char('<') && t.indexOf(QLatin1Char('>'), i + 2) >= 0) {
             const qsizetype close = t.indexOf(QLatin1Char('>'), i + 2);
             const QString name = t.mid(i + 2, close - i - 2);
-            const qsizetype number = name.isEmpty() ? -1 : groupNames.indexOf(name);
+            // Several groups may carry the name (in different alternatives):
+            // the one that took part gives the text.
+            qsizetype number = name.isEmpty() ? -1 : groupNames.indexOf(name);
+            for (qsizetype other = number; other > 0 && other <= groupCount;
+                 other = groupNames.indexOf(name, other + 1))
+                if (match.groups.at(other - 1)) {
+                    number = other;
+                    break;
+                }
             if (number > 0 && number <= groupCount)
                 out += groupText(number);
             else

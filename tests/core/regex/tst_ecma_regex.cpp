@@ -324,6 +324,48 @@ private slots:
         }
     }
 
+    // Duplicate named groups: node 20 rejects them all, so the expected
+    // values follow the grammar by hand (a name may repeat only in different
+    // alternatives; \k<name> reads the group that took part).
+    void duplicateNames_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected"); // matches, or the syntax error
+        QTest::newRow("either order of a date") << "(?<y>\\d{4})-\\d\\d|\\d\\d-(?<y>\\d{4})"
+                                                << "2024-05 05-2024"
+                                                << "[2024-05](2024|-)@0 [05-2024](-|2024)@8";
+        QTest::newRow("back reference to the one that took part") << "(?:(?<a>x)|(?<a>y))\\k<a>"
+                                                                  << "xx yy xy"
+                                                                  << "[xx](x|-)@0 [yy](-|y)@3";
+        QTest::newRow("nested alternatives") << "((?<a>x)|(?<a>y))|(?<a>z)"
+                                             << "xyz"
+                                             << "[x](x|x|-|-)@0 [y](y|-|y|-)@1 [z](-|-|-|z)@2";
+        QTest::newRow("same alternative")
+            << "(?<a>x)(?<a>y)"
+            << ""
+            << "Invalid regular expression: /(?<a>x)(?<a>y)/: Duplicate capture group name";
+        QTest::newRow("sibling disjunctions")
+            << "(?:(?<a>x)|y)(?:(?<a>z)|w)"
+            << ""
+            << "Invalid regular expression: /(?:(?<a>x)|y)(?:(?<a>z)|w)/: Duplicate capture group name";
+        QTest::newRow("inside and outside an alternative")
+            << "(?:(?<a>x)|y)(?<a>z)"
+            << ""
+            << "Invalid regular expression: /(?:(?<a>x)|y)(?<a>z)/: Duplicate capture group name";
+    }
+    void duplicateNames()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        try {
+            QCOMPARE(render(pattern, QString(), input), expected);
+        } catch (const dexaro::RegexSyntaxError &error) {
+            QCOMPARE(error.message(), expected);
+        }
+    }
+
     void modifierErrors_data()
     {
         QTest::addColumn<QString>("pattern");

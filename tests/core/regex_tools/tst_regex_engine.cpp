@@ -207,6 +207,14 @@ private slots:
         QVERIFY(outcome.matches.isEmpty() && !outcome.replaced && !outcome.truncated);
     }
 
+    void replacementReadsTheGroupThatTookPart()
+    {
+        RegexRequest dates = request(QStringLiteral("(?<y>\\d{4})-\\d\\d|\\d\\d-(?<y>\\d{4})"),
+                                     QStringLiteral("2024-05 05-2023"));
+        dates.replacement = QStringLiteral("[$<y>]");
+        QCOMPARE(*RegexEngine::run(dates).replaced, QStringLiteral("[2024] [2023]"));
+    }
+
     void linearMatcherAnswersRunawayPatterns()
     {
         const RegexOutcome runaway =
