@@ -59,6 +59,7 @@ EcmaRegex::Flags toFlags(const QString &letters)
     flags.ignoreCase = letters.contains(QLatin1Char('i'));
     flags.multiline = letters.contains(QLatin1Char('m'));
     flags.unicode = letters.contains(QLatin1Char('u'));
+    flags.unicodeSets = letters.contains(QLatin1Char('v'));
     return flags;
 }
 
@@ -196,7 +197,8 @@ int main(int argc, char *argv[])
     mixedFile.write(mixed.toUtf8());
     mixedFile.flush();
     const QList<Subject> scripts = {
-        {"\\p{L}+ u, mixed scripts", QStringLiteral("\\p{L}+"), QStringLiteral("u")}};
+        {"\\p{L}+ u, mixed scripts", QStringLiteral("\\p{L}+"), QStringLiteral("u")},
+        {"\\p{L}+ v, mixed scripts", QStringLiteral("\\p{L}+"), QStringLiteral("v")}};
     const QJsonArray nodeScripts = timeNode(scripts, mixedFile.fileName());
     for (qsizetype i = 0; i < scripts.size(); ++i)
         printRow(scripts[i].name, timeEngine(scripts[i], mixed), nodeScripts.at(i).toArray());
