@@ -319,7 +319,7 @@ private:
         m_linear = false;
         if (m_loopBits > 64)
             return;
-        linear.registerCount = m_registers;
+        linear.registerCount = m_program.captureCount;
         linear.enclosingLoops.assign(linear.code.size(), 0);
         for (const CheckedLoop &loop : m_checkedLoops)
             for (int pc = loop.first; pc < loop.last; ++pc)
@@ -460,7 +460,9 @@ private:
             break;
         case Node::Kind::group:
             if (node.capture > 0) {
-                const int reg = m_registers++;
+                // The written-out copies of a group never stand open at once,
+                // so in the linear code they share one register.
+                const int reg = m_linear ? node.capture - 1 : m_registers++;
                 add({Op::groupOpen, backward, true, false, AssertionKind::inputStart, node.capture, reg});
                 generate(*node.children.front(), backward);
                 add({Op::groupClose, backward, true, false, AssertionKind::inputStart, node.capture, reg});
