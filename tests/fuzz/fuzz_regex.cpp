@@ -1,4 +1,5 @@
-// Regex parse, compile and match: the first byte holds the flags, then the
+// Regex parse, compile and match: the first byte holds the flags (i, m, s,
+// u, v from the lowest bit), then the
 // pattern, the subject and an optional replacement template separated by NUL
 // bytes. A stop flag with a deadline ends slow searches, so a pattern that
 // backtracks for long is not a finding; a crash, a wrong span or a hang past
@@ -75,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     request.input = part(parts, 1);
     if (parts.size() > 2)
         request.replacement = part(parts, 2);
-    request.flags = {bool(flagBits & 1), bool(flagBits & 2), bool(flagBits & 4), bool(flagBits & 8)};
+    // Bits: i, m, s, u, v (v only without u, as the tester allows).
+    request.flags = {bool(flagBits & 1), bool(flagBits & 2), bool(flagBits & 4), bool(flagBits & 8),
+                     bool(flagBits & 16) && !(flagBits & 8)};
 
     int captureCount = 0;
     try {
