@@ -59,30 +59,72 @@ EcmaRegex::Flags toFlags(const QString &letters)
     flags.ignoreCase = letters.contains(QLatin1Char('i'));
     flags.multiline = letters.contains(QLatin1Char('m'));
     flags.unicode = letters.contains(QLatin1Char('u'));
+    flags.unicodeSets = letters.contains(QLatin1Char('v'));
     return flags;
 }
 
-// Milliseconds for listing every match, the best of three runs, and the count.
-std::pair<double, int> timeEngine(const Subject &subject, const QString &text)
+struct Timing
+{
+    double ms = 1e18; // listing every match, the best of three runs
+    int count = 0;
+    int linear = 0; // searches the linear matcher answered
+};
+
+Timing timeEngine(const Subject &subject, const QString &text)
 {
     const EcmaRegex regex = EcmaRegex::compile(subject.pattern, toFlags(subject.flags));
-    double best = 1e18;
-    int count = 0;
+    Timing timing;
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer timer;
         timer.start();
-        count = 0;
+        timing.count = 0;
+        timing.linear = 0;
         qsizetype pos = 0;
         while (pos <= text.size()) {
-            const auto match = regex.exec(text, pos);
+            RegexMatcher used = RegexMatcher::backtracking;
+            const auto match = regex.exec(text, pos, nullptr, RegexMatcher::automatic, &used);
+            timing.linear += used == RegexMatcher::linear ? 1 : 0;
             if (!match)
                 break;
-            ++count;
+            ++timing.count;
             pos = match->end() == match->start() ? regex.advance(text, match->end()) : match->end();
         }
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        timing.ms = std::min(timing.ms, timer.nsecsElapsed() / 1e6);
     }
-    return {best, count};
+    return timing;
+}
+
+// 1 MB of words in Latin, Greek, Cyrillic, Han, Arabic and emoji.
+QString makeMixedScriptText()
+{
+    static const QStringList words = {
+        QStringLiteral("alpha"),     QString::fromUtf8("Zürich"),   QString::fromUtf8("αλφάβητο"),
+        QString::fromUtf8("Привет"), QString::fromUtf8("漢字かな"), QString::fromUtf8("مرحبا"),
+        QString::fromUtf8("😀👍"),     QStringLiteral("42"),          QString::fromUtf8("𝒜𝒷𝒸"),
+        QString::fromUtf8("ऋषि"),    QStringLiteral("x-y"),         QString::fromUtf8("한국어")};
+    QRandomGenerator random(7);
+    QString text;
+    while (text.size() < 1'000'000) {
+        text += words.at(int(random.bounded(words.size())));
+        text += random.bounded(10) == 0 ? QStringLiteral("\n") : QStringLiteral(" ");
+    }
+    return text;
+}
+
+void printRow(const char *name, const Timing &engine, const QJsonArray &reference)
+{
+    const QString linear =
+        engine.linear ? QStringLiteral("  (linear matcher: %1 searches)").arg(engine.linear) : QString();
+    if (reference.isEmpty()) {
+        std::printf("%-24s %10.1f %10s %8s %8d%s\n", name, engine.ms, "-", "-", engine.count,
+                    qPrintable(linear));
+        return;
+    }
+    const double nodeMs = reference.at(0).toDouble();
+    const bool same = reference.at(1).toInt() == engine.count;
+    std::printf("%-24s %10.1f %10.1f %7.2fx %8d%s%s\n", name, engine.ms, nodeMs,
+                engine.ms / std::max(nodeMs, 0.01), engine.count,
+                same ? "" : "  (match count differs from node!)", qPrintable(linear));
 }
 
 QJsonArray timeNode(const QList<Subject> &subjects, const QString &textFile)
@@ -146,26 +188,52 @@ int main(int argc, char *argv[])
     const QJsonArray node = timeNode(subjects, file.fileName());
     std::printf("%-24s %10s %10s %8s %8s\n", "pattern (1 MB text)", "engine ms", "node ms", "ratio",
                 "matches");
-    for (qsizetype i = 0; i < subjects.size(); ++i) {
-        const auto [ms, count] = timeEngine(subjects[i], text);
-        const QJsonArray reference = node.at(i).toArray();
-        if (reference.isEmpty()) {
-            std::printf("%-24s %10.1f %10s %8s %8d\n", subjects[i].name, ms, "-", "-", count);
-        } else {
-            const double nodeMs = reference.at(0).toDouble();
-            const bool same = reference.at(1).toInt() == count;
-            std::printf("%-24s %10.1f %10.1f %7.2fx %8d%s\n", subjects[i].name, ms, nodeMs,
-                        ms / std::max(nodeMs, 0.01), count, same ? "" : "  (match count differs from node!)");
-        }
+    for (qsizetype i = 0; i < subjects.size(); ++i)
+        printRow(subjects[i].name, timeEngine(subjects[i], text), node.at(i).toArray());
+
+    const QString mixed = makeMixedScriptText();
+    QTemporaryFile mixedFile;
+    mixedFile.open();
+    mixedFile.write(mixed.toUtf8());
+    mixedFile.flush();
+    const QList<Subject> scripts = {
+        {"\\p{L}+ u, mixed scripts", QStringLiteral("\\p{L}+"), QStringLiteral("u")},
+        {"\\p{L}+ v, mixed scripts", QStringLiteral("\\p{L}+"), QStringLiteral("v")}};
+    const QJsonArray nodeScripts = timeNode(scripts, mixedFile.fileName());
+    for (qsizetype i = 0; i < scripts.size(); ++i)
+        printRow(scripts[i].name, timeEngine(scripts[i], mixed), nodeScripts.at(i).toArray());
+
+    // Everyday mistakes that backtrack exponentially, through the tester's
+    // path (a worker with the time limit), on 100,000 characters.
+    const QString as(99'999, QLatin1Char('a'));
+    const QList<std::pair<QString, QString>> runaway = {
+        {QStringLiteral("(a+)+$"), as + QLatin1Char('b')},
+        {QStringLiteral("(a|aa)+$"), as + QLatin1Char('b')},
+        {QStringLiteral("^(\\w+\\s?)*$"), QStringLiteral("word ").repeated(19'999) + QStringLiteral("word!")},
+        {QStringLiteral("(.*a){25}"), QString(24, QLatin1Char('a')) + QString(99'976, QLatin1Char('b'))},
+    };
+    std::printf("\n%-24s %10s %s\n", "pattern (100,000 chars)", "ms", "answer");
+    for (const auto &[pattern, input] : runaway) {
+        RegexRequest request;
+        request.pattern = pattern;
+        request.input = input;
+        QElapsedTimer timer;
+        timer.start();
+        const RegexOutcome outcome = RegexEngine::runWithTimeout(request).result.result();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        std::printf("%-24s %10.1f %s\n", qPrintable(pattern), ms,
+                    outcome.timedOut            ? "stopped by the time limit"
+                    : outcome.matches.isEmpty() ? "no match"
+                                                : "match");
     }
 
     RegexRequest heavy;
-    heavy.pattern = QStringLiteral("(a+)+$");
+    heavy.pattern = QStringLiteral("(a+)+\\1$"); // the back reference needs backtracking
     heavy.input = QString(30, QLatin1Char('a')) + QLatin1Char('b');
     QElapsedTimer timer;
     timer.start();
     const RegexOutcome outcome = RegexEngine::runWithTimeout(heavy).result.result();
-    std::printf("\n(a+)+$ on 30 a's and b: %s after %.3f s (limit 1.05 s)\n",
+    std::printf("\n(a+)+\\1$ on 30 a's and b: %s after %.3f s (limit 1.05 s)\n",
                 outcome.timedOut ? "stopped" : "finished", timer.nsecsElapsed() / 1e9);
     return 0;
 }

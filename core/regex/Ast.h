@@ -15,6 +15,7 @@ struct ClassData
 {
     CharSet set;
     bool inverted = false;
+    bool ignoreCase = false; // the i flag where the class stands (modifiers may change it)
 };
 
 // One node of a parsed pattern.
@@ -43,12 +44,19 @@ struct Node
     int classIndex = -1;    // characterClass: index into Pattern::classes
     int capture = 0;        // group: capture number, 0 for a non-capturing group; backReference: number
     QString referenceName;  // backReference by name until it is resolved
-    bool behind = false;    // look
-    bool negative = false;  // look
-    int min = 0;            // repeat
-    int max = 0;            // repeat; -1 for no upper bound
-    bool greedy = true;     // repeat
+    // backReference to a name several groups carry (in different
+    // alternatives): all their numbers; the one that took part is compared.
+    std::vector<int> sameNameCaptures;
+    bool behind = false;   // look
+    bool negative = false; // look
+    int min = 0;           // repeat
+    int max = 0;           // repeat; -1 for no upper bound
+    bool greedy = true;    // repeat
     AssertionKind assertion = AssertionKind::inputStart;
+    // The flags in force where the node stands: the pattern's, or those of
+    // an enclosing (?ims-ims:...) group.
+    bool flagsSet = false;
+    bool ignoreCase = false, multiline = false, dotAll = false;
     int firstCapture = 0; // captures inside this node: [firstCapture, lastCapture)
     int lastCapture = 0;
     std::vector<std::unique_ptr<Node>> children;

@@ -42,6 +42,18 @@ CharSet CharSet::complemented() const
     return CharSet(std::move(result));
 }
 
+CharSet CharSet::intersected(const CharSet &other) const
+{
+    CharSet outside = complemented();
+    outside.addSet(other.complemented());
+    return outside.complemented();
+}
+
+CharSet CharSet::subtracted(const CharSet &other) const
+{
+    return intersected(other.complemented());
+}
+
 bool CharSet::containsSlow(char32_t c) const
 {
     auto it = std::upper_bound(m_ranges.begin(), m_ranges.end(), c,

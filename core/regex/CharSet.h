@@ -22,6 +22,8 @@ public:
     void addRange(char32_t first, char32_t last);
     void addSet(const CharSet &other);
     CharSet complemented() const; // over 0 .. 0x10FFFF
+    CharSet intersected(const CharSet &other) const;
+    CharSet subtracted(const CharSet &other) const;
 
     bool contains(char32_t c) const
     {

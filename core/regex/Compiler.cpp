@@ -3,6 +3,7 @@
 #include "core/regex/UnicodeData.h"
 
 #include <algorithm>
+#include <bit>
 #include <set>
 
 namespace dexaro::ecma {
@@ -44,6 +45,42 @@ bool hasBackReference(const Node &node)
     return false;
 }
 
+// Back references and lookarounds need the backtracking matcher.
+bool isRegular(const Node &node)
+{
+    if (node.kind == Node::Kind::backReference || node.kind == Node::Kind::look)
+        return false;
+    for (const auto &child : node.children)
+        if (!isRegular(*child))
+            return false;
+    return true;
+}
+
+// Above these the written-out program costs more than it saves; such
+// patterns stay with the backtracking matcher alone.
+constexpr long long maxLinearInstructions = 20000;
+constexpr int maxLinearStates = 1 << 18;
+constexpr int maxCheckedLoopNesting = 8;
+
+// An upper bound of the linear code's size, saturating early.
+long long linearSize(const Node &node)
+{
+    long long size = 0;
+    switch (node.kind) {
+    case Node::Kind::repeat: {
+        const long long body =
+            linearSize(*node.children.front()) + 4 + (node.lastCapture - node.firstCapture);
+        const long long copies = node.max < 0 ? static_cast<long long>(node.min) + 1 : node.max;
+        return std::min(body * copies, maxLinearInstructions + 1);
+    }
+    default:
+        size = 2 + static_cast<long long>(node.children.size());
+        for (const auto &child : node.children)
+            size = std::min(size + linearSize(*child), maxLinearInstructions + 1);
+        return size;
+    }
+}
+
 // Captures that every successful match of `node` sets. Clearing them at the
 // start of a loop iteration is unobservable unless a back reference could
 // read them before they are set again.
@@ -78,23 +115,38 @@ std::set<int> alwaysSet(const Node &node)
     return result;
 }
 
-bool isAnchoredAtStart(const Node &node)
+// Whether every match begins with ^ (read as a line start when `multiline`).
+bool isAnchoredAtStart(const Node &node, bool multiline)
 {
     switch (node.kind) {
     case Node::Kind::assertion:
-        return node.assertion == AssertionKind::inputStart;
+        return node.assertion == AssertionKind::inputStart && node.multiline == multiline;
     case Node::Kind::sequence:
-        return !node.children.empty() && isAnchoredAtStart(*node.children.front());
+        return !node.children.empty() && isAnchoredAtStart(*node.children.front(), multiline);
     case Node::Kind::alternation:
         for (const auto &child : node.children)
-            if (!isAnchoredAtStart(*child))
+            if (!isAnchoredAtStart(*child, multiline))
                 return false;
         return true;
     case Node::Kind::group:
-        return isAnchoredAtStart(*node.children.front());
+        return isAnchoredAtStart(*node.children.front(), multiline);
     default:
         return false;
     }
+}
+
+// Whether a \b or \B stands where the i flag differs from the pattern's:
+// under u its word characters differ, which only backtracking follows.
+bool hasScopedWordBoundary(const Node &node, bool ignoreCase)
+{
+    if (node.kind == Node::Kind::assertion &&
+        (node.assertion == AssertionKind::wordBoundary || node.assertion == AssertionKind::notWordBoundary) &&
+        node.ignoreCase != ignoreCase)
+        return true;
+    for (const auto &child : node.children)
+        if (hasScopedWordBoundary(*child, ignoreCase))
+            return true;
+    return false;
 }
 
 bool classHoldsLineTerminator(const ClassData &data)
@@ -115,7 +167,7 @@ bool staysOnOneLine(const Node &node, const Program &program)
     case Node::Kind::characterClass:
         return !classHoldsLineTerminator(program.classes[static_cast<size_t>(node.classIndex)]);
     case Node::Kind::any:
-        return !program.dotAll;
+        return !node.dotAll;
     case Node::Kind::backReference:
         return false;
     case Node::Kind::look:
@@ -135,7 +187,7 @@ void collectLiterals(const Node &node, std::vector<std::u16string> &literals, bo
 {
     switch (node.kind) {
     case Node::Kind::character:
-        if (node.character >= 0xD800 && node.character <= 0xDFFF) {
+        if ((node.character >= 0xD800 && node.character <= 0xDFFF) || node.ignoreCase) {
             open = false;
             return;
         }
@@ -212,7 +264,7 @@ public:
     void compile()
     {
         for (ClassData &data : m_pattern.classes) {
-            if (m_program.ignoreCase)
+            if (data.ignoreCase)
                 data.set = canonicalized(data.set, m_program.unicode);
             m_program.classes.push_back(data);
         }
@@ -225,12 +277,11 @@ public:
             m_program.firstUnits = first.bits;
         const Instruction &entry = m_program.code.front();
         if (!m_program.firstUnits.empty() && entry.op == Op::assertion &&
-            entry.assertion == AssertionKind::wordBoundary)
+            entry.assertion == AssertionKind::wordBoundary && entry.a == 0)
             m_program.startsAtWordStart = firstUnitsAreWordCharacters();
-        const bool anchored = isAnchoredAtStart(*m_pattern.root);
-        m_program.anchoredAtStart = anchored && !m_program.multiline;
-        m_program.anchoredAtLineStart = anchored && m_program.multiline;
-        if (!m_program.ignoreCase && staysOnOneLine(*m_pattern.root, m_program)) {
+        m_program.anchoredAtStart = isAnchoredAtStart(*m_pattern.root, false);
+        m_program.anchoredAtLineStart = isAnchoredAtStart(*m_pattern.root, true);
+        if (staysOnOneLine(*m_pattern.root, m_program)) {
             bool open = false;
             collectLiterals(*m_pattern.root, m_program.lineLiterals, open);
             std::erase_if(m_program.lineLiterals,
@@ -242,16 +293,119 @@ public:
                 m_program.lineLiterals.clear();
         }
         findNextUnits();
+        if (isRegular(*m_pattern.root) && linearSize(*m_pattern.root) <= maxLinearInstructions &&
+            !(m_program.unicode && hasScopedWordBoundary(*m_pattern.root, m_program.ignoreCase)))
+            compileLinear();
     }
 
 private:
     int add(Instruction instruction)
     {
-        m_program.code.push_back(instruction);
-        return static_cast<int>(m_program.code.size()) - 1;
+        m_code->push_back(instruction);
+        return static_cast<int>(m_code->size()) - 1;
     }
-    int here() const { return static_cast<int>(m_program.code.size()); }
-    Instruction &at(int index) { return m_program.code[static_cast<size_t>(index)]; }
+    int here() const { return static_cast<int>(m_code->size()); }
+    Instruction &at(int index) { return (*m_code)[static_cast<size_t>(index)]; }
+
+    void compileLinear()
+    {
+        LinearProgram linear;
+        m_code = &linear.code;
+        m_linear = true;
+        m_registers = 0;
+        generate(*m_pattern.root, false);
+        add({Op::match});
+        m_code = &m_program.code;
+        m_linear = false;
+        if (m_loopBits > 64)
+            return;
+        linear.registerCount = m_program.captureCount;
+        linear.enclosingLoops.assign(linear.code.size(), 0);
+        for (const CheckedLoop &loop : m_checkedLoops)
+            for (int pc = loop.first; pc < loop.last; ++pc)
+                linear.enclosingLoops[static_cast<size_t>(pc)] |= std::uint64_t(1) << loop.bit;
+        long long states = 0;
+        for (std::uint64_t loops : linear.enclosingLoops) {
+            const int nesting = std::popcount(loops);
+            if (nesting > maxCheckedLoopNesting)
+                return;
+            linear.stateBase.push_back(static_cast<std::int32_t>(states));
+            states += 1LL << nesting;
+            if (states > maxLinearStates)
+                return;
+        }
+        linear.stateCount = static_cast<int>(states);
+        m_program.linear = std::move(linear);
+    }
+
+    // Resets the captures of a loop's body at the start of an iteration,
+    // except those every iteration sets anyway.
+    void emitClears(const Node &node)
+    {
+        const Node &body = *node.children.front();
+        const std::set<int> kept = hasBackReference(body) ? std::set<int>() : alwaysSet(body);
+        for (int first = node.firstCapture; first < node.lastCapture;) {
+            if (kept.contains(first)) {
+                ++first;
+                continue;
+            }
+            int last = first + 1;
+            while (last < node.lastCapture && !kept.contains(last))
+                ++last;
+            Instruction clear{Op::clearCaptures};
+            clear.a = first;
+            clear.b = last;
+            add(clear);
+            first = last;
+        }
+    }
+
+    // Written out: the mandatory iterations, then either a loop or a chain of
+    // optional iterations. An optional iteration that consumed nothing fails,
+    // as in the backtracking code.
+    void emitLinearRepeat(const Node &node)
+    {
+        const Node &body = *node.children.front();
+        for (int i = 0; i < node.min; ++i) {
+            emitClears(node);
+            generate(body, false);
+        }
+        if (node.max >= 0 && node.max == node.min)
+            return;
+        const int bit = canMatchEmpty(body) ? m_loopBits++ : -1;
+        auto iteration = [&](int split) {
+            const int first = here();
+            if (bit >= 0) {
+                Instruction mark{Op::loopBody};
+                mark.a = bit;
+                add(mark);
+            }
+            emitClears(node);
+            generate(body, false);
+            Instruction tail{Op::loopTail};
+            tail.b = bit;
+            tail.d = split >= 0 ? split : here() + 1;
+            add(tail);
+            if (bit >= 0)
+                m_checkedLoops.push_back({bit, first, here()});
+            return first;
+        };
+        std::vector<std::pair<int, int>> splits; // split, first instruction of its iteration
+        if (node.max < 0) {
+            const int split = add({Op::split});
+            splits.emplace_back(split, iteration(split));
+        } else {
+            for (int i = node.min; i < node.max; ++i) {
+                const int split = add({Op::split});
+                splits.emplace_back(split, iteration(-1));
+            }
+        }
+        const int exit = here();
+        for (const auto &[split, first] : splits) {
+            at(split).a = node.greedy ? first : exit;
+            at(split).b = node.greedy ? exit : first;
+        }
+    }
 
     Instruction single(const Node &node, bool backward)
     {
@@ -260,7 +414,7 @@ private:
         switch (node.kind) {
         case Node::Kind::character:
             in.ch = node.character;
-            if (m_program.ignoreCase) {
+            if (node.ignoreCase) {
                 const char32_t canonical = canonicalize(node.character, m_program.unicode);
                 if (caseVariants(canonical, m_program.unicode).size() > 1) {
                     in.op = Op::characterFold;
@@ -269,12 +423,14 @@ private:
             }
             break;
         case Node::Kind::characterClass:
-            in.op = m_program.ignoreCase ? Op::characterClassFold : Op::characterClass;
+            in.op = m_program.classes[static_cast<size_t>(node.classIndex)].ignoreCase
+                        ? Op::characterClassFold
+                        : Op::characterClass;
             in.a = node.classIndex;
             in.negative = m_program.classes[static_cast<size_t>(node.classIndex)].inverted;
             break;
         default:
-            in.op = m_program.dotAll ? Op::anyIncludingNewline : Op::any;
+            in.op = node.dotAll ? Op::anyIncludingNewline : Op::any;
             break;
         }
         return in;
@@ -304,7 +460,9 @@ private:
             break;
         case Node::Kind::group:
             if (node.capture > 0) {
-                const int reg = m_registers++;
+                // The written-out copies of a group never stand open at once,
+                // so in the linear code they share one register.
+                const int reg = m_linear ? node.capture - 1 : m_registers++;
                 add({Op::groupOpen, backward, true, false, AssertionKind::inputStart, node.capture, reg});
                 generate(*node.children.front(), backward);
                 add({Op::groupClose, backward, true, false, AssertionKind::inputStart, node.capture, reg});
@@ -328,15 +486,21 @@ private:
             Instruction in{Op::backReference};
             in.backward = backward;
             in.a = node.capture;
+            in.c = node.ignoreCase ? 1 : 0;
+            if (!node.sameNameCaptures.empty()) {
+                m_program.sameNameCaptures.push_back(node.sameNameCaptures);
+                in.b = static_cast<int>(m_program.sameNameCaptures.size());
+            }
             add(in);
             break;
         }
         case Node::Kind::assertion: {
             Instruction in{Op::assertion};
             in.assertion = node.assertion;
-            if (m_program.multiline && in.assertion == AssertionKind::inputStart)
+            in.a = node.ignoreCase != m_program.ignoreCase ? 1 : 0; // \b with the other word characters
+            if (node.multiline && in.assertion == AssertionKind::inputStart)
                 in.assertion = AssertionKind::lineStart;
-            if (m_program.multiline && in.assertion == AssertionKind::inputEnd)
+            if (node.multiline && in.assertion == AssertionKind::inputEnd)
                 in.assertion = AssertionKind::lineEnd;
             add(in);
             break;
@@ -373,6 +537,10 @@ private:
             generate(body, backward);
             return;
         }
+        if (m_linear) {
+            emitLinearRepeat(node);
+            return;
+        }
         if (body.kind == Node::Kind::character || body.kind == Node::Kind::characterClass ||
             body.kind == Node::Kind::any) {
             Instruction in{Op::repeatOne};
@@ -403,21 +571,7 @@ private:
             mark.a = position;
             add(mark);
         }
-        const std::set<int> kept = hasBackReference(body) ? std::set<int>() : alwaysSet(body);
-        for (int first = node.firstCapture; first < node.lastCapture;) {
-            if (kept.contains(first)) {
-                ++first;
-                continue;
-            }
-            int last = first + 1;
-            while (last < node.lastCapture && !kept.contains(last))
-                ++last;
-            Instruction clear{Op::clearCaptures};
-            clear.a = first;
-            clear.b = last;
-            add(clear);
-            first = last;
-        }
+        emitClears(node);
         generate(body, backward);
         Instruction tail{Op::loopTail};
         tail.a = counter;
@@ -462,7 +616,7 @@ private:
         FirstUnits result;
         switch (node.kind) {
         case Node::Kind::character:
-            if (m_program.ignoreCase) {
+            if (node.ignoreCase) {
                 for (char32_t variant :
                      caseVariants(canonicalize(node.character, m_program.unicode), m_program.unicode))
                     result.addCodePoint(variant);
@@ -473,7 +627,7 @@ private:
             break;
         case Node::Kind::characterClass: {
             const ClassData &data = m_pattern.classes[static_cast<size_t>(node.classIndex)];
-            if (data.inverted || m_program.ignoreCase) {
+            if (data.inverted || data.ignoreCase) {
                 result.anyUnit = true;
                 break;
             }
@@ -518,9 +672,19 @@ private:
         return result;
     }
 
+    struct CheckedLoop
+    {
+        int bit;
+        int first, last; // the instructions of one iteration
+    };
+
     Pattern &m_pattern;
     Program &m_program;
+    std::vector<Instruction> *m_code = &m_program.code;
+    bool m_linear = false; // generating the linear matcher's code
     int m_registers = 0;
+    int m_loopBits = 0;
+    std::vector<CheckedLoop> m_checkedLoops;
 };
 
 } // namespace
@@ -535,6 +699,7 @@ Program compileProgram(Pattern pattern, bool ignoreCase, bool multiline, bool do
     program.captureCount = pattern.captureCount;
     program.names = pattern.names;
     program.wordCharacters = wordSet(unicode, ignoreCase);
+    program.otherWordCharacters = wordSet(unicode, !ignoreCase);
     Compiler(pattern, program).compile();
     return program;
 }

@@ -18,6 +18,8 @@ QString flagLetters(EcmaRegex::Flags flags)
         letters += QLatin1Char('s');
     if (flags.unicode)
         letters += QLatin1Char('u');
+    if (flags.unicodeSets)
+        letters += QLatin1Char('v');
     return letters;
 }
 
@@ -43,9 +45,13 @@ EcmaRegex EcmaRegex::compile(const QString &pattern, Flags flags)
     regex.m_pattern = pattern;
     regex.m_flags = flags;
     try {
-        ecma::Pattern parsed = ecma::parsePattern(pattern, flags.unicode, flags.ignoreCase);
-        regex.m_program = std::make_shared<const ecma::Program>(ecma::compileProgram(
-            std::move(parsed), flags.ignoreCase, flags.multiline, flags.dotAll, flags.unicode));
+        if (flags.unicode && flags.unicodeSets)
+            throw ecma::SyntaxError{QStringLiteral("Invalid flags")};
+        ecma::Pattern parsed = ecma::parsePattern(pattern, flags.unicode, flags.ignoreCase, flags.unicodeSets,
+                                                  flags.multiline, flags.dotAll);
+        regex.m_program = std::make_shared<const ecma::Program>(
+            ecma::compileProgram(std::move(parsed), flags.ignoreCase, flags.multiline, flags.dotAll,
+                                 flags.unicode || flags.unicodeSets));
     } catch (const ecma::SyntaxError &error) {
         throw RegexSyntaxError(
             QStringLiteral("/%1/%2: %3").arg(pattern, flagLetters(flags), error.description));
@@ -55,8 +61,22 @@ EcmaRegex EcmaRegex::compile(const QString &pattern, Flags flags)
 
 std::optional<RegexMatch> EcmaRegex::exec(QStringView text, qsizetype start, const RegexStopFlag *stop) const
 {
+    return exec(text, start, stop, RegexMatcher::automatic);
+}
+
+std::optional<RegexMatch> EcmaRegex::exec(QStringView text, qsizetype start, const RegexStopFlag *stop,
+                                          RegexMatcher choice, RegexMatcher *used) const
+{
     std::vector<qsizetype> captures;
-    if (!ecma::findMatch(*m_program, text, start, captures, stop))
+    const ecma::MatcherChoice matcher = choice == RegexMatcher::backtracking
+                                            ? ecma::MatcherChoice::backtracking
+                                        : choice == RegexMatcher::linear ? ecma::MatcherChoice::linear
+                                                                         : ecma::MatcherChoice::automatic;
+    bool usedLinear = false;
+    const bool found = ecma::findMatch(*m_program, text, start, captures, stop, matcher, &usedLinear);
+    if (used)
+        *used = usedLinear ? RegexMatcher::linear : RegexMatcher::backtracking;
+    if (!found)
         return std::nullopt;
     RegexMatch match;
     match.spans.resize(captures.size() / 2);
@@ -69,10 +89,15 @@ std::optional<RegexMatch> EcmaRegex::exec(QStringView text, qsizetype start, con
 
 qsizetype EcmaRegex::advance(QStringView text, qsizetype index) const
 {
-    if (m_flags.unicode && index + 1 < text.size() && text.at(index).isHighSurrogate() &&
-        text.at(index + 1).isLowSurrogate())
+    if ((m_flags.unicode || m_flags.unicodeSets) && index + 1 < text.size() &&
+        text.at(index).isHighSurrogate() && text.at(index + 1).isLowSurrogate())
         return index + 2;
     return index + 1;
+}
+
+bool EcmaRegex::hasLinearMatcher() const
+{
+    return m_program->linear.has_value();
 }
 
 int EcmaRegex::captureCount() const

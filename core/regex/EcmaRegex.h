@@ -75,6 +75,14 @@ struct RegexMatch
     QString captured(QStringView text, int index) const;
 };
 
+// The two matchers behind EcmaRegex::exec(). Backtracking is JavaScript's own
+// model and the only one that can run back references and lookarounds. The
+// linear-time matcher gives the same matches and captures in time
+// proportional to the text for every other pattern; exec() hands a search
+// over to it when backtracking has spent more than a budget linear in the
+// text, so such patterns never run away.
+enum class RegexMatcher { automatic, backtracking, linear };
+
 // A compiled ECMAScript (ECMA-262) regular expression: JavaScript's syntax
 // and matching rules, UTF-16 offsets. Immutable and safe to share between
 // threads; each exec() call keeps its own state.
@@ -87,6 +95,7 @@ public:
         bool multiline = false;
         bool dotAll = false;
         bool unicode = false;
+        bool unicodeSets = false; // v: Unicode mode with set operations in classes; excludes unicode
     };
 
     // Throws RegexSyntaxError for a pattern JavaScript would reject.
@@ -97,6 +106,14 @@ public:
     // text needs more backtracking memory than is allowed.
     std::optional<RegexMatch> exec(QStringView text, qsizetype start,
                                    const RegexStopFlag *stop = nullptr) const;
+    // The same with a choice of matcher (linear falls back to backtracking
+    // when hasLinearMatcher() is false); `used` receives the one that gave
+    // the answer (backtracking or linear).
+    std::optional<RegexMatch> exec(QStringView text, qsizetype start, const RegexStopFlag *stop,
+                                   RegexMatcher choice, RegexMatcher *used = nullptr) const;
+    // Whether the pattern can run in linear time (no back reference, no
+    // lookaround, and counted repeats small enough to write out).
+    bool hasLinearMatcher() const;
 
     // Where the next search starts after an empty match at `index`: one
     // unit further, or past a whole surrogate pair in Unicode mode.
@@ -105,7 +122,8 @@ public:
     int captureCount() const;
     // Group names by number (index 0 unused); empty strings for unnamed groups.
     QStringList groupNames() const;
-    // The number of the group called `name`, or -1.
+    // The number of the (first) group called `name`, or -1. Groups in
+    // different alternatives may share a name.
     int groupNumber(const QString &name) const;
     bool hasNamedGroups() const;
 

@@ -1,6 +1,7 @@
 #include "core/regex/Matcher.h"
 
 #include "core/regex/EcmaRegex.h"
+#include "core/regex/LinearMatcher.h"
 #include "core/regex/UnicodeData.h"
 
 #include <limits>
@@ -23,6 +24,18 @@ struct StackEntry
 
 constexpr size_t maxStackEntries = 4'000'000; // 64 MB
 constexpr std::uint32_t pollInterval = 4096;
+
+// When the linear matcher can take over, backtracking may spend this many
+// steps, plus a few per unit of text already passed, before it hands the
+// search over: typical patterns never reach it, runaway ones do within about
+// a millisecond.
+constexpr std::int64_t handOverBaseSteps = 1 << 16;
+constexpr std::int64_t handOverStepsPerUnit = 64;
+
+// Thrown inside the backtracking matcher when it has spent its budget.
+struct HandOver
+{
+};
 
 // One stack per thread, reused by every search on it; a search that grew it
 // far returns the memory afterwards.
@@ -51,11 +64,12 @@ bool isTrail(char16_t u)
 class Matcher
 {
 public:
-    Matcher(const Program &program, QStringView text, const RegexStopFlag *stop)
+    Matcher(const Program &program, QStringView text, const RegexStopFlag *stop, bool mayHandOver)
         : m_program(program)
         , m_text(text.utf16())
         , m_length(static_cast<std::int32_t>(text.size()))
         , m_stop(stop)
+        , m_mayHandOver(mayHandOver)
         , m_stack(reusedStack())
     {
         m_stack.clear();
@@ -63,9 +77,14 @@ public:
         m_registers.resize(static_cast<size_t>(program.registerCount));
     }
 
+    // The start position being tried, or the last one that failed: no match
+    // starts before it.
+    std::int32_t attemptStart() const { return m_attemptStart; }
+
     bool find(std::int32_t start, std::vector<qsizetype> &out)
     {
         const std::vector<std::uint64_t> &first = m_program.firstUnits;
+        m_searchStart = m_attemptStart = start;
         for (std::int32_t s = start; s <= m_length;) {
             if (m_program.anchoredAtStart && s > 0)
                 return false;
@@ -111,8 +130,9 @@ public:
                 }
                 m_checkedLineEnd = end;
             }
+            m_attemptStart = s;
             const Instruction &entry = m_program.code.front();
-            if ((entry.op != Op::assertion || assertion(entry.assertion, s)) && run(s)) {
+            if ((entry.op != Op::assertion || assertion(entry.assertion, s, entry.a != 0)) && run(s)) {
                 out.assign(m_captures.begin(), m_captures.end());
                 return true;
             }
@@ -159,9 +179,13 @@ private:
     {
         m_steps += steps;
         if (m_steps >= pollInterval) {
+            m_spent += m_steps;
             m_steps = 0;
             if (m_stop && m_stop->shouldStop())
                 throw RegexStopped();
+            if (m_mayHandOver &&
+                m_spent > handOverBaseSteps + handOverStepsPerUnit * (m_attemptStart - m_searchStart))
+                throw HandOver();
         }
     }
 
@@ -212,12 +236,13 @@ private:
         return acceptsCharacter(m_program, in, c);
     }
 
-    bool isWordAt(std::int32_t pos) const
+    bool isWordAt(std::int32_t pos, bool other = false) const
     {
-        return pos >= 0 && pos < m_length && m_program.wordCharacters.contains(m_text[pos]);
+        const CharSet &word = other ? m_program.otherWordCharacters : m_program.wordCharacters;
+        return pos >= 0 && pos < m_length && word.contains(m_text[pos]);
     }
 
-    bool assertion(AssertionKind kind, std::int32_t pos) const
+    bool assertion(AssertionKind kind, std::int32_t pos, bool otherWords = false) const
     {
         switch (kind) {
         case AssertionKind::inputStart:
@@ -229,24 +254,31 @@ private:
         case AssertionKind::lineEnd:
             return pos == m_length || isLineTerminator(m_text[pos]);
         case AssertionKind::wordBoundary:
-            return isWordAt(pos - 1) != isWordAt(pos);
+            return isWordAt(pos - 1, otherWords) != isWordAt(pos, otherWords);
         case AssertionKind::notWordBoundary:
-            return isWordAt(pos - 1) == isWordAt(pos);
+            return isWordAt(pos - 1, otherWords) == isWordAt(pos, otherWords);
         }
         return false;
     }
 
     bool backReference(const Instruction &in, std::int32_t &pos) const
     {
-        const std::int32_t start = m_captures[static_cast<size_t>(in.a) * 2];
-        const std::int32_t end = m_captures[static_cast<size_t>(in.a) * 2 + 1];
+        std::int32_t capture = in.a;
+        if (in.b > 0) // a name several groups share: the one that took part
+            for (int candidate : m_program.sameNameCaptures[static_cast<size_t>(in.b) - 1])
+                if (m_captures[static_cast<size_t>(candidate) * 2] >= 0) {
+                    capture = candidate;
+                    break;
+                }
+        const std::int32_t start = m_captures[static_cast<size_t>(capture) * 2];
+        const std::int32_t end = m_captures[static_cast<size_t>(capture) * 2 + 1];
         if (start < 0 || end < 0)
             return true; // a group that did not take part matches the empty string
         const std::int32_t length = end - start;
         const std::int32_t from = in.backward ? pos - length : pos;
         if (from < 0 || from + length > m_length)
             return false;
-        if (!m_program.ignoreCase) {
+        if (!in.c) {
             for (std::int32_t i = 0; i < length; ++i)
                 if (m_text[start + i] != m_text[from + i])
                     return false;
@@ -304,7 +336,7 @@ private:
                 ++pc;
                 continue;
             case Op::assertion:
-                if (!assertion(in.assertion, pos))
+                if (!assertion(in.assertion, pos, in.a != 0))
                     goto backtrack;
                 ++pc;
                 continue;
@@ -527,7 +559,11 @@ private:
     const char16_t *m_text;
     std::int32_t m_length;
     const RegexStopFlag *m_stop;
+    bool m_mayHandOver;
     std::uint32_t m_steps = 0;
+    std::int64_t m_spent = 0;
+    std::int32_t m_searchStart = 0;
+    std::int32_t m_attemptStart = 0;
     std::int32_t m_checkedLineEnd = -1; // the end of the last line known to hold the literals
     std::vector<std::int32_t> m_captures;
     std::vector<std::int32_t> m_registers;
@@ -537,18 +573,36 @@ private:
 } // namespace
 
 bool findMatch(const Program &program, QStringView text, qsizetype start, std::vector<qsizetype> &captures,
-               const RegexStopFlag *stop)
+               const RegexStopFlag *stop, MatcherChoice choice, bool *usedLinear)
 {
     if (text.size() > std::numeric_limits<std::int32_t>::max() - 1)
         throw ToolException(QStringLiteral("The text is too long to search."));
+    if (usedLinear)
+        *usedLinear = false;
     if (start < 0 || start > text.size())
         return false;
-    struct ReleaseOnExit
+    const bool linear = program.linear.has_value();
+    if (linear && choice == MatcherChoice::linear) {
+        if (usedLinear)
+            *usedLinear = true;
+        return findMatchLinear(program, text, start, captures, stop);
+    }
+    std::int32_t handOverAt = -1;
     {
-        ~ReleaseOnExit() { releaseLargeStack(); }
-    } release;
-    Matcher matcher(program, text, stop);
-    return matcher.find(static_cast<std::int32_t>(start), captures);
+        struct ReleaseOnExit
+        {
+            ~ReleaseOnExit() { releaseLargeStack(); }
+        } release;
+        Matcher matcher(program, text, stop, linear && choice == MatcherChoice::automatic);
+        try {
+            return matcher.find(static_cast<std::int32_t>(start), captures);
+        } catch (const HandOver &) {
+            handOverAt = matcher.attemptStart();
+        }
+    }
+    if (usedLinear)
+        *usedLinear = true;
+    return findMatchLinear(program, text, handOverAt, captures, stop);
 }
 
 } // namespace dexaro::ecma

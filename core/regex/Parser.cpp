@@ -2,7 +2,10 @@
 
 #include "core/regex/UnicodeData.h"
 
+#include <algorithm>
 #include <limits>
+#include <set>
+#include <string>
 
 namespace dexaro::ecma {
 namespace {
@@ -99,13 +102,45 @@ struct ClassAtom
     CharSet set;
 };
 
+// The value of a class under the v flag: single characters and sequences
+// of other lengths (from \q{...} and properties of strings).
+struct ClassValue
+{
+    CharSet characters;
+    std::set<std::u32string> strings;
+    bool mayContainStrings = false; // decided by the syntax alone, as negation requires
+};
+
+bool isClassSetSyntaxCharacter(char32_t c)
+{
+    return c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' || c == '-' ||
+           c == '\\' || c == '|';
+}
+
+bool isClassSetReservedPunctuator(char32_t c)
+{
+    return c == '&' || c == '-' || c == '!' || c == '#' || c == '%' || c == ',' || c == ':' || c == ';' ||
+           c == '<' || c == '=' || c == '>' || c == '@' || c == '`' || c == '~';
+}
+
+bool isClassSetReservedDoublePunctuator(char32_t c, char32_t following)
+{
+    static const std::u32string doubled = U"&!#$%*+,.:;<=>?@^`~";
+    return c == following && doubled.find(c) != std::u32string::npos;
+}
+
 class Parser
 {
 public:
-    Parser(const QString &source, bool unicode, bool ignoreCase)
-        : m_unicode(unicode)
+    Parser(const QString &source, bool unicode, bool ignoreCase, bool unicodeSets, bool multiline,
+           bool dotAll)
+        : m_unicode(unicode || unicodeSets)
+        , m_sets(unicodeSets)
         , m_ignoreCase(ignoreCase)
+        , m_multiline(multiline)
+        , m_dotAll(dotAll)
     {
+        unicode = m_unicode;
         for (qsizetype i = 0; i < source.size(); ++i) {
             const char32_t unit = source.at(i).unicode();
             if (unicode && isLeadSurrogate(unit) && i + 1 < source.size() &&
@@ -127,6 +162,7 @@ public:
         if (!atEnd()) // only a ')' stops a top-level disjunction
             fail("Unmatched ')'");
         resolveNames(*root);
+        stampFlags(*root);
         m_pattern.root = std::move(root);
         m_pattern.captureCount = m_captures;
         return std::move(m_pattern);
@@ -137,15 +173,18 @@ private:
     // \N and \k<name> may refer to groups further on.
     void prescan()
     {
-        bool inClass = false;
+        int classDepth = 0; // classes nest only under the v flag
         for (size_t i = 0; i < m_chars.size(); ++i) {
             const char32_t c = m_chars[i];
             if (c == '\\') {
                 ++i;
-            } else if (inClass) {
-                inClass = c != ']';
+            } else if (classDepth > 0) {
+                if (c == ']')
+                    --classDepth;
+                else if (c == '[' && m_sets)
+                    ++classDepth;
             } else if (c == '[') {
-                inClass = true;
+                classDepth = 1;
             } else if (c == '(') {
                 if (at(i + 1) != '?') {
                     ++m_totalCaptures;
@@ -171,14 +210,33 @@ private:
 
     NodePtr parseDisjunction()
     {
+        m_alternatives.emplace_back(m_disjunctions++, 0);
         NodePtr first = parseAlternative();
-        if (peek() != '|')
+        if (peek() != '|') {
+            m_alternatives.pop_back();
             return first;
+        }
         NodePtr alternation = makeNode(Node::Kind::alternation);
         alternation->children.push_back(std::move(first));
-        while (eat('|'))
+        while (eat('|')) {
+            ++m_alternatives.back().second;
             alternation->children.push_back(parseAlternative());
+        }
+        m_alternatives.pop_back();
         return alternation;
+    }
+
+    // Two groups may share a name when they stand in different alternatives
+    // of one disjunction, so that at most one of them takes part in a match.
+    static bool inDifferentAlternatives(const std::vector<std::pair<int, int>> &a,
+                                        const std::vector<std::pair<int, int>> &b)
+    {
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            if (a[i] == b[i])
+                continue;
+            return a[i].first == b[i].first;
+        }
+        return false;
     }
 
     NodePtr parseAlternative()
@@ -255,6 +313,7 @@ private:
             atom = makeCharacter(c);
             break;
         }
+        stampFlags(*atom);
         atom->firstCapture = capturesBefore + 1;
         atom->lastCapture = m_captures + 1;
         parseQuantifier(atom, quantifiable, lookbehind);
@@ -341,9 +400,14 @@ private:
         if (++m_depth > maxNesting)
             fail("Groups nested too deeply");
         NodePtr group;
+        const bool ignoreCase = m_ignoreCase, multiline = m_multiline, dotAll = m_dotAll;
         if (eat('?')) {
             const char32_t kind = next();
             if (kind == ':') {
+                group = makeNode(Node::Kind::group);
+            } else if (kind == 'i' || kind == 'm' || kind == 's' || kind == '-') {
+                --m_pos;
+                parseModifiers(m_ignoreCase, m_multiline, m_dotAll);
                 group = makeNode(Node::Kind::group);
             } else if (kind == '=' || kind == '!') {
                 group = makeNode(Node::Kind::look);
@@ -356,9 +420,10 @@ private:
                 lookbehind = true;
             } else if (kind == '<') {
                 const QString name = parseGroupName();
-                for (const QString &existing : m_pattern.names)
-                    if (existing == name)
+                for (const auto &[existing, where] : m_namedGroupPlaces)
+                    if (existing == name && !inDifferentAlternatives(where, m_alternatives))
                         fail("Duplicate capture group name");
+                m_namedGroupPlaces.emplace_back(name, m_alternatives);
                 group = makeNode(Node::Kind::group);
                 group->capture = ++m_captures;
                 m_pattern.names[static_cast<size_t>(group->capture)] = name;
@@ -370,6 +435,10 @@ private:
             group->capture = ++m_captures;
         }
         group->children.push_back(parseDisjunction());
+        stampFlags(*group->children.front());
+        m_ignoreCase = ignoreCase;
+        m_multiline = multiline;
+        m_dotAll = dotAll;
         if (!eat(')'))
             fail("Unterminated group");
         --m_depth;
@@ -453,8 +522,58 @@ private:
     {
         NodePtr node = makeNode(Node::Kind::characterClass);
         node->classIndex = static_cast<int>(m_pattern.classes.size());
-        m_pattern.classes.push_back({set, inverted});
+        m_pattern.classes.push_back({set, inverted, m_ignoreCase});
         return node;
+    }
+
+    // Gives the flags in force to the nodes of a term that have none yet
+    // (those inside a modifier group got theirs while it was parsed).
+    void stampFlags(Node &node) const
+    {
+        if (node.flagsSet)
+            return;
+        node.flagsSet = true;
+        node.ignoreCase = m_ignoreCase;
+        node.multiline = m_multiline;
+        node.dotAll = m_dotAll;
+        for (const NodePtr &child : node.children)
+            stampFlags(*child);
+    }
+
+    // After "(?": the letters of (?ims-ims:...) through the colon. Each of
+    // i, m and s at most once, and at least one letter.
+    void parseModifiers(bool &ignoreCase, bool &multiline, bool &dotAll)
+    {
+        QString added, removed;
+        bool dash = false;
+        for (;;) {
+            const char32_t c = next();
+            if (c == ':')
+                break;
+            if (c == '-') {
+                if (dash)
+                    fail("Multiple dashes in flag group");
+                dash = true;
+                continue;
+            }
+            if (c != 'i' && c != 'm' && c != 's')
+                fail("Invalid flag group");
+            const QChar letter(static_cast<char16_t>(c));
+            if (added.contains(letter) || removed.contains(letter))
+                fail("Repeated flag in flag group");
+            (dash ? removed : added) += letter;
+        }
+        if (dash && added.isEmpty() && removed.isEmpty())
+            fail("Invalid flag group");
+        auto apply = [&](char letter, bool &flag) {
+            if (added.contains(QLatin1Char(letter)))
+                flag = true;
+            if (removed.contains(QLatin1Char(letter)))
+                flag = false;
+        };
+        apply('i', ignoreCase);
+        apply('m', multiline);
+        apply('s', dotAll);
     }
 
     // \d \D \s \S \w \W, and \p \P in Unicode mode, read from the letter
@@ -530,8 +649,13 @@ private:
             fail("\\ at end of pattern");
         const char32_t c = peek();
         CharSet set;
-        if (parseClassEscape(set))
+        if (m_sets) {
+            ClassValue value;
+            if (parseSetEscape(value))
+                return makeSetNode(std::move(value));
+        } else if (parseClassEscape(set)) {
             return makeSet(set);
+        }
         if (c >= '1' && c <= '9') {
             const size_t start = m_pos;
             const int number = parseClampedNumber();
@@ -635,8 +759,237 @@ private:
         return c;
     }
 
+    // Under the v flag and i, every operand is case folded first, and a
+    // complement is taken among the folded characters.
+    CharSet foldedOperand(const CharSet &set) const { return m_ignoreCase ? simpleFolded(set) : set; }
+    CharSet complementOperand(const CharSet &folded) const
+    {
+        return m_ignoreCase ? foldedCharacters().subtracted(folded) : folded.complemented();
+    }
+
+    // \d \D \s \S \w \W \p{..} \P{..} under the v flag (m_pos after the
+    // backslash); false when the letter is none of them.
+    bool parseSetEscape(ClassValue &value)
+    {
+        const char32_t c = peek();
+        if (c == 'p' && peek(1) == '{') {
+            const size_t start = m_pos;
+            m_pos += 2;
+            QString name;
+            while (isAsciiLetter(peek()) || isDecimalDigit(peek()) || peek() == '_')
+                name += QChar(static_cast<char16_t>(next()));
+            std::vector<std::u32string> strings;
+            CharSet characters;
+            if (eat('}') && propertyOfStrings(name, characters, strings)) {
+                value.characters = foldedOperand(characters);
+                for (std::u32string &string : strings)
+                    value.strings.insert(foldedString(std::move(string)));
+                value.mayContainStrings = true;
+                return true;
+            }
+            m_pos = start;
+        }
+        if (!(c == 'd' || c == 'D' || c == 's' || c == 'S' || c == 'w' || c == 'W' || c == 'p' || c == 'P'))
+            return false;
+        CharSet set;
+        const bool negative = c == 'D' || c == 'S' || c == 'W' || c == 'P';
+        ++m_pos;
+        if (c == 'd' || c == 'D')
+            set = digitSet();
+        else if (c == 's' || c == 'S')
+            set = spaceSet();
+        else if (c == 'w' || c == 'W')
+            set = wordSet(true, m_ignoreCase);
+        else
+            set = parseProperty();
+        set = foldedOperand(set);
+        value.characters = negative ? complementOperand(set) : set;
+        return true;
+    }
+
+    std::u32string foldedString(std::u32string string) const
+    {
+        if (m_ignoreCase)
+            for (char32_t &c : string)
+                c = canonicalize(c, true);
+        return string;
+    }
+
+    // A ClassSetCharacter: a literal, an escape, or \b.
+    char32_t parseSetCharacter()
+    {
+        const char32_t c = peek();
+        if (c == endOfInput)
+            fail("Unterminated character class");
+        if (c == '\\') {
+            ++m_pos;
+            const char32_t escape = peek();
+            if (escape == 'b') {
+                ++m_pos;
+                return '\b';
+            }
+            if (isClassSetReservedPunctuator(escape)) {
+                ++m_pos;
+                return escape;
+            }
+            if (escape == endOfInput)
+                fail("\\ at end of pattern");
+            return parseCharacterEscape(true);
+        }
+        if (isClassSetReservedDoublePunctuator(c, peek(1)))
+            fail("Invalid set operation in character class");
+        if (isClassSetSyntaxCharacter(c))
+            fail("Invalid character in character class");
+        ++m_pos;
+        return c;
+    }
+
+    // A nested class, \q{...}, a class escape or a character; with
+    // `rangeAllowed` also a range of characters.
+    ClassValue parseSetOperand(bool rangeAllowed, bool &wasRange)
+    {
+        wasRange = false;
+        ClassValue value;
+        if (eat('[')) {
+            if (++m_depth > maxNesting)
+                fail("Groups nested too deeply");
+            const bool negated = eat('^');
+            value = parseSetContents(negated);
+            --m_depth;
+            return value;
+        }
+        if (peek() == '\\' && peek(1) == 'q' && peek(2) == '{') {
+            m_pos += 3;
+            std::u32string string;
+            for (;;) {
+                if (eat('}') || peek() == '|') {
+                    if (string.size() == 1) {
+                        value.characters.add(foldedString(string).front());
+                    } else {
+                        value.strings.insert(foldedString(string));
+                        value.mayContainStrings = true;
+                    }
+                    string.clear();
+                    if (m_chars[m_pos - 1] == '}')
+                        break;
+                    ++m_pos; // |
+                    continue;
+                }
+                string += parseSetCharacter();
+            }
+            return value;
+        }
+        if (peek() == '\\') {
+            ++m_pos;
+            if (parseSetEscape(value))
+                return value;
+            --m_pos;
+        }
+        const char32_t first = parseSetCharacter();
+        char32_t last = first;
+        if (rangeAllowed && peek() == '-' && peek(1) != '-') {
+            ++m_pos;
+            if (peek() == '\\' && (peek(1) == 'd' || peek(1) == 'D' || peek(1) == 's' || peek(1) == 'S' ||
+                                   peek(1) == 'w' || peek(1) == 'W' || peek(1) == 'p' || peek(1) == 'P'))
+                fail("Invalid character class");
+            if (peek() == '[')
+                fail("Invalid character class");
+            last = parseSetCharacter();
+            if (first > last)
+                fail("Range out of order in character class");
+            wasRange = true;
+        }
+        value.characters = foldedOperand(CharSet({{first, last}}));
+        return value;
+    }
+
+    // The contents of a class under the v flag after "[" or "[^", through
+    // the closing "]": a union, an intersection (&&) or a subtraction (--).
+    ClassValue parseSetContents(bool negated)
+    {
+        ClassValue result;
+        if (!eat(']')) {
+            bool wasRange = false;
+            result = parseSetOperand(true, wasRange);
+            const bool intersection = peek() == '&' && peek(1) == '&';
+            const bool subtraction = peek() == '-' && peek(1) == '-';
+            if ((intersection || subtraction) && wasRange)
+                fail("Invalid set operation in character class");
+            if (intersection || subtraction) {
+                while (!eat(']')) {
+                    if (!(intersection ? peek() == '&' && peek(1) == '&' : peek() == '-' && peek(1) == '-'))
+                        fail("Invalid set operation in character class");
+                    m_pos += 2;
+                    if (intersection && peek() == '&')
+                        fail("Invalid character in character class");
+                    const ClassValue operand = parseSetOperand(false, wasRange);
+                    if (intersection) {
+                        result.characters = result.characters.intersected(operand.characters);
+                        std::erase_if(result.strings, [&operand](const std::u32string &s) {
+                            return !operand.strings.contains(s);
+                        });
+                        result.mayContainStrings = result.mayContainStrings && operand.mayContainStrings;
+                    } else {
+                        result.characters = result.characters.subtracted(operand.characters);
+                        std::erase_if(result.strings, [&operand](const std::u32string &s) {
+                            return operand.strings.contains(s);
+                        });
+                    }
+                }
+            } else {
+                while (!eat(']')) {
+                    if ((peek() == '&' && peek(1) == '&') || (peek() == '-' && peek(1) == '-'))
+                        fail("Invalid set operation in character class");
+                    const ClassValue operand = parseSetOperand(true, wasRange);
+                    result.characters.addSet(operand.characters);
+                    result.strings.insert(operand.strings.begin(), operand.strings.end());
+                    result.mayContainStrings = result.mayContainStrings || operand.mayContainStrings;
+                }
+            }
+        }
+        if (negated) {
+            if (result.mayContainStrings)
+                fail("Negated character class may contain strings");
+            result.characters = complementOperand(result.characters);
+        }
+        return result;
+    }
+
+    // A class that may match strings: the strings longest first, then the
+    // single characters, then the empty string.
+    NodePtr makeSetNode(ClassValue value)
+    {
+        if (value.strings.empty())
+            return makeSet(value.characters);
+        std::vector<std::u32string> strings(value.strings.begin(), value.strings.end());
+        std::ranges::stable_sort(
+            strings, [](const std::u32string &a, const std::u32string &b) { return a.size() > b.size(); });
+        NodePtr alternation = makeNode(Node::Kind::alternation);
+        bool charactersAdded = false;
+        for (const std::u32string &string : strings) {
+            if (string.empty() && !charactersAdded) {
+                alternation->children.push_back(makeSet(value.characters));
+                charactersAdded = true;
+            }
+            NodePtr sequence = makeNode(string.empty() ? Node::Kind::empty : Node::Kind::sequence);
+            for (char32_t c : string)
+                sequence->children.push_back(makeCharacter(c));
+            alternation->children.push_back(std::move(sequence));
+        }
+        if (!charactersAdded)
+            alternation->children.push_back(makeSet(value.characters));
+        NodePtr group = makeNode(Node::Kind::group);
+        group->children.push_back(std::move(alternation));
+        return group;
+    }
+
     NodePtr parseClass()
     {
+        if (m_sets) {
+            ++m_pos; // [
+            const bool negated = eat('^');
+            return makeSetNode(parseSetContents(negated));
+        }
         ++m_pos; // [
         const bool inverted = eat('^');
         std::vector<CharSet::Range> ranges;
@@ -709,30 +1062,41 @@ private:
         if (node.kind == Node::Kind::backReference && !node.referenceName.isNull()) {
             for (size_t i = 1; i < m_pattern.names.size(); ++i)
                 if (m_pattern.names[i] == node.referenceName)
-                    node.capture = static_cast<int>(i);
-            if (node.capture == 0)
+                    node.sameNameCaptures.push_back(static_cast<int>(i));
+            if (node.sameNameCaptures.empty())
                 fail("Invalid named capture referenced");
+            node.capture = node.sameNameCaptures.front();
+            if (node.sameNameCaptures.size() == 1)
+                node.sameNameCaptures.clear();
         }
         for (const NodePtr &child : node.children)
             resolveNames(*child);
     }
 
     bool m_unicode;
-    bool m_ignoreCase;
+    bool m_sets;       // the v flag
+    bool m_ignoreCase; // the flags in force at the parsing position
+    bool m_multiline;
+    bool m_dotAll;
     int m_depth = 0;
     bool m_namedGroups = false;
     std::vector<char32_t> m_chars;
     size_t m_pos = 0;
     int m_totalCaptures = 0;
     int m_captures = 0;
+    // Where the parser stands: (disjunction, alternative) from the outside in.
+    std::vector<std::pair<int, int>> m_alternatives;
+    int m_disjunctions = 0;
+    std::vector<std::pair<QString, std::vector<std::pair<int, int>>>> m_namedGroupPlaces;
     Pattern m_pattern;
 };
 
 } // namespace
 
-Pattern parsePattern(const QString &source, bool unicode, bool ignoreCase)
+Pattern parsePattern(const QString &source, bool unicode, bool ignoreCase, bool unicodeSets, bool multiline,
+                     bool dotAll)
 {
-    return Parser(source, unicode, ignoreCase).parse();
+    return Parser(source, unicode, ignoreCase, unicodeSets, multiline, dotAll).parse();
 }
 
 } // namespace dexaro::ecma

@@ -14,7 +14,9 @@ struct SyntaxError
 };
 
 // Parses an ECMAScript pattern (with the web-compatibility extensions
-// outside Unicode mode) into a tree.
-Pattern parsePattern(const QString &source, bool unicode, bool ignoreCase);
+// outside Unicode mode) into a tree. `unicodeSets` is the v flag (which
+// implies Unicode mode).
+Pattern parsePattern(const QString &source, bool unicode, bool ignoreCase, bool unicodeSets = false,
+                     bool multiline = false, bool dotAll = false);
 
 } // namespace dexaro::ecma

@@ -4,6 +4,7 @@
 #include "core/regex/UnicodeData.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,14 @@ enum class Op : std::uint8_t {
     characterClassFold,
     any, // any character but a line terminator
     anyIncludingNewline,
-    assertion,     // assertion
+    assertion,     // assertion; a: 1 when \b uses otherWordCharacters
     split,         // try a first; on failure b
     jump,          // a
     groupOpen,     // a: capture, b: register that keeps the open position
     groupClose,    // a: capture, b: register of the open position
     clearCaptures, // captures [a, b) become unset
-    backReference, // a: capture
+    backReference, // a: capture (b > 0: the captures in sameNameCaptures[b - 1]), c: 1 to compare ignoring
+                   // case
     repeatOne,     // a: min, b: max (-1 none); the one-character matcher is the next instruction
     loopInit,      // a: counter register
     loopHead,      // a: counter register (-1: none), b: min, c: max (-1 none), d: exit
@@ -50,11 +52,31 @@ struct Instruction
     bool nextUnitEndsRun = false;
 };
 
+// The code the linear-time matcher runs: the same instructions, forward
+// only, with counted repeats written out so that no counter exists. A thread's
+// future then depends only on its instruction and on which of the enclosing
+// loops with an empty check began their iteration at the current position
+// (one bit per loop: loopBody sets it, consuming a character clears them all,
+// loopTail fails while it is set). Those pairs are the matcher's states.
+//   split: a first, then b; jump: a; groupOpen/groupClose/clearCaptures as in
+//   the backtracking code; loopBody: a = loop bit; loopTail: b = loop bit
+//   (-1: no check), then continue at d.
+struct LinearProgram
+{
+    std::vector<Instruction> code;
+    std::vector<std::uint64_t> enclosingLoops; // per instruction: the loop bits its future depends on
+    std::vector<std::int32_t> stateBase;       // per instruction: its first state number
+    int stateCount = 0;
+    int registerCount = 0;
+};
+
 struct Program
 {
     std::vector<Instruction> code;
-    std::vector<ClassData> classes; // already folded under ignoreCase
+    std::vector<ClassData> classes;                 // already folded under ignoreCase
+    std::vector<std::vector<int>> sameNameCaptures; // groups that share a name, for back references
     CharSet wordCharacters;
+    CharSet otherWordCharacters; // for \b where a modifier group turned i the other way
     int captureCount = 0;
     int registerCount = 0;
     std::vector<QString> names;
@@ -73,6 +95,10 @@ struct Program
     // only when no match can span a line terminator, so a line that lacks
     // them cannot hold a match.
     std::vector<std::u16string> lineLiterals;
+
+    // Present when the pattern has no back reference and no lookaround and
+    // its written-out form stays small.
+    std::optional<LinearProgram> linear;
 };
 
 // Whether a one-character instruction accepts the character `c`: the

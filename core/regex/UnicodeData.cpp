@@ -4,6 +4,7 @@
 
 #include <unicode/uchar.h>
 #include <unicode/uniset.h>
+#include <unicode/usetiter.h>
 #include <unicode/ustring.h>
 
 #include <array>
@@ -173,6 +174,63 @@ std::vector<char32_t> caseVariants(char32_t canonical, bool unicode)
         if (canonicalize(c, unicode) == canonical)
             result.push_back(c);
     return result;
+}
+
+CharSet simpleFolded(const CharSet &set)
+{
+    std::vector<CharSet::Range> ranges;
+    for (char32_t c : changedByCanonicalize(true))
+        if (set.contains(c)) {
+            const char32_t folded = canonicalize(c, true);
+            ranges.emplace_back(folded, folded);
+        }
+    CharSet result(std::move(ranges));
+    result.addSet(set.intersected(foldedCharacters()));
+    return result;
+}
+
+CharSet foldedCharacters()
+{
+    static const CharSet folded = [] {
+        std::vector<CharSet::Range> changed;
+        for (char32_t c : changedByCanonicalize(true))
+            changed.emplace_back(c, c);
+        return CharSet(std::move(changed)).complemented();
+    }();
+    return folded;
+}
+
+bool propertyOfStrings(const QString &name, CharSet &characters, std::vector<std::u32string> &strings)
+{
+    static const QStringList names = {QStringLiteral("Basic_Emoji"),
+                                      QStringLiteral("Emoji_Keycap_Sequence"),
+                                      QStringLiteral("RGI_Emoji_Modifier_Sequence"),
+                                      QStringLiteral("RGI_Emoji_Flag_Sequence"),
+                                      QStringLiteral("RGI_Emoji_Tag_Sequence"),
+                                      QStringLiteral("RGI_Emoji_ZWJ_Sequence"),
+                                      QStringLiteral("RGI_Emoji")};
+    if (!names.contains(name))
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeSet set;
+    const QByteArray latin = name.toLatin1();
+    set.applyPropertyAlias(icu::UnicodeString::fromUTF8(latin.constData()), icu::UnicodeString(), status);
+    if (U_FAILURE(status))
+        return false;
+    characters = fromUnicodeSet(set);
+    for (icu::UnicodeSetIterator it(set); it.next();) {
+        if (!it.isString())
+            continue;
+        const icu::UnicodeString &text = it.getString();
+        std::u32string sequence;
+        for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1))
+            sequence += static_cast<char32_t>(text.char32At(i));
+        if (sequence.size() == 1)
+            characters.add(sequence.front());
+        else
+            strings.push_back(std::move(sequence));
+    }
+    return true;
 }
 
 CharSet digitSet()

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace dexaro::ecma {
 
@@ -22,6 +24,12 @@ CharSet canonicalized(const CharSet &set, bool unicode);
 // first characters of a case-insensitive pattern).
 std::vector<char32_t> caseVariants(char32_t canonical, bool unicode);
 
+// Every member replaced by its simple case folding, and every character
+// that folding leaves unchanged: the operands and the universe of class set
+// operations under the v and i flags.
+CharSet simpleFolded(const CharSet &set);
+CharSet foldedCharacters();
+
 CharSet digitSet();
 CharSet spaceSet();
 // \w; with both u and i it also holds the characters that fold into it.
@@ -34,6 +42,10 @@ inline bool isLineTerminator(char32_t c)
 
 // \p{name} or \p{name=value} in Unicode mode; nothing for an unknown name.
 std::optional<CharSet> propertySet(const QString &name, const QString &value);
+
+// \p{name} for a property of strings such as RGI_Emoji (v flag only): its
+// single characters and its sequences of several. False for another name.
+bool propertyOfStrings(const QString &name, CharSet &characters, std::vector<std::u32string> &strings);
 
 bool isIdentifierStart(char32_t c);
 bool isIdentifierPart(char32_t c);

@@ -14,6 +14,7 @@ EcmaRegex::Flags engineFlags(RegexFlags flags)
     result.multiline = flags.multiline;
     result.dotAll = flags.dotAll;
     result.unicode = flags.unicode;
+    result.unicodeSets = flags.unicodeSets;
     return result;
 }
 
@@ -45,9 +46,12 @@ RegexOutcome RegexEngine::run(const RegexRequest &request, const RegexStopFlag *
     const EcmaRegex regex = compile(request.pattern, request.flags);
     const QString &input = request.input;
     RegexOutcome outcome;
+    outcome.linearAvailable = regex.hasLinearMatcher();
     qsizetype pos = 0;
     while (pos <= input.size()) {
-        const std::optional<RegexMatch> match = regex.exec(input, pos, stop);
+        RegexMatcher used = RegexMatcher::backtracking;
+        const std::optional<RegexMatch> match = regex.exec(input, pos, stop, RegexMatcher::automatic, &used);
+        outcome.linearUsed = outcome.linearUsed || used == RegexMatcher::linear;
         if (!match)
             break;
         if (outcome.matches.size() == matchLimit) {
@@ -108,7 +112,15 @@ QString RegexEngine::expandTemplate(const QString &replacementTemplate, const Re
         } else if (x == QLatin1Char('<') && t.indexOf(QLatin1Char('>'), i + 2) >= 0) {
             const qsizetype close = t.indexOf(QLatin1Char('>'), i + 2);
             const QString name = t.mid(i + 2, close - i - 2);
-            const qsizetype number = name.isEmpty() ? -1 : groupNames.indexOf(name);
+            // Several groups may carry the name (in different alternatives):
+            // the one that took part gives the text.
+            qsizetype number = name.isEmpty() ? -1 : groupNames.indexOf(name);
+            for (qsizetype other = number; other > 0 && other <= groupCount;
+                 other = groupNames.indexOf(name, other + 1))
+                if (match.groups.at(other - 1)) {
+                    number = other;
+                    break;
+                }
             if (number > 0 && number <= groupCount)
                 out += groupText(number);
             else

@@ -13,14 +13,16 @@ struct RegexFlags
     bool multiline = false;
     bool dotAll = false;
     bool unicode = false;
+    bool unicodeSets = false; // the v flag; never together with unicode
 
     RegexFlags copyWith(std::optional<bool> ignoreCase = std::nullopt,
                         std::optional<bool> multiline = std::nullopt,
-                        std::optional<bool> dotAll = std::nullopt,
-                        std::optional<bool> unicode = std::nullopt) const
+                        std::optional<bool> dotAll = std::nullopt, std::optional<bool> unicode = std::nullopt,
+                        std::optional<bool> unicodeSets = std::nullopt) const
     {
         return {ignoreCase.value_or(this->ignoreCase), multiline.value_or(this->multiline),
-                dotAll.value_or(this->dotAll), unicode.value_or(this->unicode)};
+                dotAll.value_or(this->dotAll), unicode.value_or(this->unicode),
+                unicodeSets.value_or(this->unicodeSets)};
     }
     bool operator==(const RegexFlags &) const = default;
 };
@@ -50,6 +52,11 @@ struct RegexOutcome
     std::optional<QString> replaced;
     bool timedOut = false;
     bool truncated = false; // more matches exist than were recorded
+    // The pattern can run in linear time (no back reference or lookaround),
+    // and whether the linear-time matcher answered a search because
+    // backtracking ran long.
+    bool linearAvailable = false;
+    bool linearUsed = false;
 
     static RegexOutcome timeOut()
     {

@@ -1,8 +1,10 @@
-// Regex parse, compile and match: the first byte holds the flags, then the
+// Regex parse, compile and match: the first byte holds the flags (i, m, s,
+// u, v from the lowest bit), then the
 // pattern, the subject and an optional replacement template separated by NUL
 // bytes. A stop flag with a deadline ends slow searches, so a pattern that
 // backtracks for long is not a finding; a crash, a wrong span or a hang past
-// the deadline is.
+// the deadline is. Where the pattern can run in linear time, the linear
+// matcher must find exactly the backtracking matcher's matches and captures.
 #include "FuzzSupport.h"
 
 #include "core/regex_tools/RegexEngine.h"
@@ -34,6 +36,31 @@ void checkOutcome(const RegexRequest &request, const RegexOutcome &outcome, int 
     FUZZ_CHECK(outcome.replaced.has_value() == request.replacement.has_value(), request.pattern);
 }
 
+// Both matchers from every start position; skipped where backtracking ran
+// out of time or memory (the linear matcher has nothing to agree with then).
+void checkMatchersAgree(const EcmaRegex &regex, const QString &input)
+{
+    if (!regex.hasLinearMatcher())
+        return;
+    const RegexStopFlag stop{QDeadlineTimer(deadlineMs)};
+    for (qsizetype start = 0; start <= input.size(); ++start) {
+        std::optional<RegexMatch> backtracking;
+        try {
+            backtracking = regex.exec(input, start, &stop, RegexMatcher::backtracking);
+        } catch (const RegexStopped &) {
+            return;
+        } catch (const ToolException &) {
+            return;
+        }
+        const std::optional<RegexMatch> linear = regex.exec(input, start, nullptr, RegexMatcher::linear);
+        const QString where = regex.pattern() + QStringLiteral(" on ") + input + QStringLiteral(" from ") +
+                              QString::number(start);
+        FUZZ_CHECK(backtracking.has_value() == linear.has_value(), where);
+        if (backtracking)
+            FUZZ_CHECK(backtracking->spans == linear->spans, where);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -49,11 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     request.input = part(parts, 1);
     if (parts.size() > 2)
         request.replacement = part(parts, 2);
-    request.flags = {bool(flagBits & 1), bool(flagBits & 2), bool(flagBits & 4), bool(flagBits & 8)};
+    // Bits: i, m, s, u, v (v only without u, as the tester allows).
+    request.flags = {bool(flagBits & 1), bool(flagBits & 2), bool(flagBits & 4), bool(flagBits & 8),
+                     bool(flagBits & 16) && !(flagBits & 8)};
 
     int captureCount = 0;
     try {
         const EcmaRegex regex = RegexEngine::compile(request.pattern, request.flags);
+        if (request.input.size() <= 64)
+            checkMatchersAgree(regex, request.input);
         captureCount = regex.captureCount();
         const QStringList names = regex.groupNames();
         FUZZ_CHECK(names.size() == captureCount + 1, request.pattern);

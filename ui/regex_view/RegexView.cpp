@@ -39,6 +39,7 @@ RegexView::RegexView(QWidget *parent)
     , m_matchesPane(new Pane(QStringLiteral("Matches")))
     , m_matchModel(new MatchListModel(this))
     , m_matchList(new MatchList(m_matchModel))
+    , m_matcherLabel(new Hint)
     , m_replaced(new OutputPane(QStringLiteral("Replaced")))
 {
     m_pattern->setObjectName(QStringLiteral("pattern"));
@@ -50,6 +51,7 @@ RegexView::RegexView(QWidget *parent)
     m_timeOutBanner->setObjectName(QStringLiteral("timeOutBanner"));
     m_matchesPane->setObjectName(QStringLiteral("matchesPane"));
     m_matchList->setObjectName(QStringLiteral("matchList"));
+    m_matcherLabel->setObjectName(QStringLiteral("matcherLabel"));
     m_replaced->setObjectName(QStringLiteral("replaced"));
     m_replaced->output()->setHint(QStringLiteral("The result appears here."));
 
@@ -65,15 +67,31 @@ RegexView::RegexView(QWidget *parent)
             [this](bool on) { setFlags(m_flags.copyWith(std::nullopt, on)); });
     connect(dotAll, &CheckLabel::toggled, this,
             [this](bool on) { setFlags(m_flags.copyWith(std::nullopt, std::nullopt, on)); });
-    connect(unicode, &CheckLabel::toggled, this,
-            [this](bool on) { setFlags(m_flags.copyWith(std::nullopt, std::nullopt, std::nullopt, on)); });
+    auto *unicodeSets = flagBox(QStringLiteral("Unicode sets"), m_flags.unicodeSets, "unicodeSets");
+    unicodeSets->setToolTip(
+        QStringLiteral("The v flag: set operations (--, &&), nested classes and strings in "
+                       "classes. Replaces Unicode, as in JavaScript."));
+    // u and v exclude each other, as in JavaScript: checking one unchecks the other.
+    connect(unicode, &CheckLabel::toggled, this, [this, unicodeSets](bool on) {
+        if (on)
+            unicodeSets->setChecked(false);
+        setFlags(
+            m_flags.copyWith(std::nullopt, std::nullopt, std::nullopt, on, on ? false : m_flags.unicodeSets));
+    });
+    connect(unicodeSets, &CheckLabel::toggled, this, [this, unicode](bool on) {
+        if (on)
+            unicode->setChecked(false);
+        setFlags(
+            m_flags.copyWith(std::nullopt, std::nullopt, std::nullopt, on ? false : m_flags.unicode, on));
+    });
     connect(m_replaceBox, &CheckLabel::toggled, this, [this] {
         refresh();
         scheduleRun();
     });
     for (QWidget *control : {static_cast<QWidget *>(ignoreCase), static_cast<QWidget *>(multiline),
                              static_cast<QWidget *>(dotAll), static_cast<QWidget *>(unicode),
-                             static_cast<QWidget *>(m_replaceBox), static_cast<QWidget *>(m_replacement)})
+                             static_cast<QWidget *>(unicodeSets), static_cast<QWidget *>(m_replaceBox),
+                             static_cast<QWidget *>(m_replacement)})
         controls->addControl(control);
 
     auto *sample = new KitButton(QStringLiteral("Sample"));
@@ -84,6 +102,7 @@ RegexView::RegexView(QWidget *parent)
     testPane->addHeaderAction(sample);
     testPane->setBody(m_testField);
 
+    m_matchesPane->addHeaderAction(m_matcherLabel);
     m_matchesPane->setBody(new OutlinedBox(m_matchList));
     auto *results = new QWidget;
     auto *resultsColumn = new QVBoxLayout(results);
@@ -241,6 +260,22 @@ void RegexView::refresh()
         m_errorBanner->setMessage(*m_error);
     m_timeOutBanner->setVisible(m_outcome && m_outcome->timedOut);
     m_matchesPane->setTitle(matchesTitle(m_outcome));
+    // Which matcher answered: the linear-time one takes over from
+    // backtracking when a pattern without back references or lookarounds
+    // would backtrack for long.
+    m_matcherLabel->setVisible(m_outcome && !m_outcome->timedOut);
+    if (m_outcome) {
+        m_matcherLabel->setText(m_outcome->linearUsed ? QStringLiteral("Linear-time matcher")
+                                : m_outcome->linearAvailable
+                                    ? QStringLiteral("Backtracking matcher")
+                                    : QStringLiteral("Backtracking matcher (needed for "
+                                                     "back references and lookarounds)"));
+        m_matcherLabel->setToolTip(
+            m_outcome->linearAvailable
+                ? QStringLiteral("The linear-time matcher takes over when backtracking "
+                                 "runs long, so this pattern is never stopped.")
+                : QStringLiteral("Backtracking is stopped after 1 second."));
+    }
     m_matchModel->setMatches(m_outcome ? m_outcome->matches : QList<RegexMatchInfo>());
     m_replaced->setText(m_outcome && m_outcome->replaced ? *m_outcome->replaced : QString());
 }

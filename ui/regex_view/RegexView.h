@@ -20,6 +20,7 @@ class MatchListModel;
 class OutputPane;
 class Pane;
 class StatusBanner;
+class Hint;
 class TextController;
 class ValueField;
 
@@ -71,6 +72,7 @@ private:
     Pane *m_matchesPane;
     MatchListModel *m_matchModel;
     MatchList *m_matchList;
+    Hint *m_matcherLabel;
     OutputPane *m_replaced;
 
     RegexFlags m_flags = RegexFlags{}.copyWith(std::nullopt, true);

@@ -1,4 +1,4 @@
-// dexaro-cli regex [--flags imsu] [--replace TEMPLATE] [--json] PATTERN [FILE]
+// dexaro-cli regex [--flags imsuv] [--replace TEMPLATE] [--json] PATTERN [FILE]
 #include "host/cli/CliCommand.h"
 
 #include "core/errors/ToolException.h"
@@ -29,12 +29,17 @@ RegexFlags parseFlags(const QString &letters)
         case 'u':
             flags.unicode = true;
             break;
+        case 'v':
+            flags.unicodeSets = true;
+            break;
         case 'g':
             break; // every match is listed anyway
         default:
-            throw UsageError(QStringLiteral("Unknown flag \"%1\": use any of i, m, s and u.").arg(letter));
+            throw UsageError(QStringLiteral("Unknown flag \"%1\": use any of i, m, s, u and v.").arg(letter));
         }
     }
+    if (flags.unicode && flags.unicodeSets)
+        throw UsageError(QStringLiteral("The flags u and v cannot be combined."));
     return flags;
 }
 
@@ -57,6 +62,8 @@ QString jsonOutcome(const RegexOutcome &outcome)
     }
     const QJsonObject root{{QStringLiteral("matches"), matches},
                            {QStringLiteral("truncated"), outcome.truncated},
+                           {QStringLiteral("matcher"),
+                            outcome.linearUsed ? QStringLiteral("linear") : QStringLiteral("backtracking")},
                            {QStringLiteral("replaced"), optionalText(outcome.replaced)}};
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
@@ -80,8 +87,8 @@ int run(CliContext &context)
     const QCommandLineOption flags(
         QStringList{QStringLiteral("f"), QStringLiteral("flags")},
         QStringLiteral("Flags: i (ignore case), m (multiline), s (dot matches newline), "
-                       "u (Unicode)."),
-        QStringLiteral("imsu"));
+                       "u (Unicode), v (Unicode sets: u with set operations in classes)."),
+        QStringLiteral("imsuv"));
     const QCommandLineOption replace(QStringList{QStringLiteral("r"), QStringLiteral("replace")},
                                      QStringLiteral("Print the text with every match replaced by TEMPLATE "
                                                     "($1, $<name>, $& and $$ are expanded)."),

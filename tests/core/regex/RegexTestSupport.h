@@ -16,7 +16,7 @@ namespace regex_test {
 struct Case
 {
     QString pattern;
-    QString flags; // any of "imsu"
+    QString flags; // any of "imsuv"
     QString input;
 };
 
@@ -27,12 +27,15 @@ inline dexaro::EcmaRegex::Flags parseFlags(const QString &letters)
     flags.multiline = letters.contains(QLatin1Char('m'));
     flags.dotAll = letters.contains(QLatin1Char('s'));
     flags.unicode = letters.contains(QLatin1Char('u'));
+    flags.unicodeSets = letters.contains(QLatin1Char('v'));
     return flags;
 }
 
 // Every match as [start, end, group spans...] with null for unset groups,
 // or {"e": message} for a rejected pattern: the same shape node produces.
-inline QJsonValue engineResult(const Case &c, int limit = 200)
+// `matcher` picks the matcher that runs (automatic as in the product).
+inline QJsonValue engineResult(const Case &c, int limit = 200,
+                               dexaro::RegexMatcher matcher = dexaro::RegexMatcher::automatic)
 {
     try {
         const dexaro::EcmaRegex regex = dexaro::EcmaRegex::compile(c.pattern, parseFlags(c.flags));
@@ -40,7 +43,7 @@ inline QJsonValue engineResult(const Case &c, int limit = 200)
         QJsonArray matches;
         qsizetype pos = 0;
         while (pos <= c.input.size() && matches.size() < limit) {
-            const auto match = regex.exec(c.input, pos, &stop);
+            const auto match = regex.exec(c.input, pos, &stop, matcher);
             if (!match)
                 break;
             QJsonArray entry;

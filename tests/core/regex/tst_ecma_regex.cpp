@@ -231,6 +231,173 @@ private slots:
         QCOMPARE(render(pattern, flags, input), expected);
     }
 
+    // Pattern modifiers. node 20 does not know them yet, so the expected
+    // values are worked out by hand from the ECMAScript grammar: the letters
+    // after (? turn i, m and s on (before the dash) or off (after it) for the
+    // group alone.
+    void modifiers_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("i on") << "(?i:a)b"
+                              << ""
+                              << "Ab AB ab"
+                              << "[Ab]@0 [ab]@6";
+        QTest::newRow("i off") << "(?-i:a)b"
+                               << "i"
+                               << "AB aB ab Ab"
+                               << "[aB]@3 [ab]@6";
+        QTest::newRow("i on for a class") << "(?i:[a-c]+)"
+                                          << ""
+                                          << "xAbCx"
+                                          << "[AbC]@1";
+        QTest::newRow("m on") << "(?m:^a)"
+                              << ""
+                              << "a\na"
+                              << "[a]@0 [a]@2";
+        QTest::newRow("m off") << "(?-m:^a)"
+                               << "m"
+                               << "a\na"
+                               << "[a]@0";
+        QTest::newRow("m off at the end") << "a(?-m:$)"
+                                          << "m"
+                                          << "a\na"
+                                          << "[a]@2";
+        QTest::newRow("s on") << "(?s:.)"
+                              << ""
+                              << "\n"
+                              << "[\n]@0";
+        QTest::newRow("s off") << "(?-s:.)"
+                               << "s"
+                               << "\na"
+                               << "[a]@1";
+        QTest::newRow("on and off") << "(?i-s:a.)"
+                                    << "s"
+                                    << "A\nAb"
+                                    << "[Ab]@2";
+        QTest::newRow("all on, none off") << "(?ims-:^a.)"
+                                          << ""
+                                          << "x\nA\n"
+                                          << "[A\n]@2";
+        QTest::newRow("nested, the inner wins") << "(?i:a(?-i:b)c)"
+                                                << ""
+                                                << "ABC AbC abc"
+                                                << "[AbC]@4 [abc]@8";
+        QTest::newRow("back reference inside ignores case") << "(a)(?i:\\1)"
+                                                            << ""
+                                                            << "aA aa"
+                                                            << "[aA](a)@0 [aa](a)@3";
+        QTest::newRow("back reference outside keeps case") << "(?i:(a))\\1"
+                                                           << ""
+                                                           << "AA Aa aA"
+                                                           << "[AA](A)@0";
+        QTest::newRow("unicode folding inside") << "(?i:\\u212A)"
+                                                << "u"
+                                                << "k K"
+                                                << "[k]@0 [K]@2";
+        QTest::newRow("word class under u and i") << "(?i:\\w)"
+                                                  << "u"
+                                                  << "\u017F"
+                                                  << "[\u017F]@0";
+        QTest::newRow("word class under u without i") << "\\w"
+                                                      << "u"
+                                                      << "\u017F"
+                                                      << "";
+    }
+    void modifiers()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, flags);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(render(pattern, flags, input), expected);
+        // The linear matcher gives the same answers.
+        const EcmaRegex regex = EcmaRegex::compile(pattern, regex_test::parseFlags(flags));
+        for (qsizetype start = 0; start <= input.size(); ++start) {
+            const auto backtracking = regex.exec(input, start, nullptr, dexaro::RegexMatcher::backtracking);
+            const auto linear = regex.exec(input, start, nullptr, dexaro::RegexMatcher::linear);
+            QCOMPARE(linear.has_value(), backtracking.has_value());
+            if (linear)
+                QCOMPARE(linear->spans, backtracking->spans);
+        }
+    }
+
+    // Duplicate named groups: node 20 rejects them all, so the expected
+    // values follow the grammar by hand (a name may repeat only in different
+    // alternatives; \k<name> reads the group that took part).
+    void duplicateNames_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected"); // matches, or the syntax error
+        QTest::newRow("either order of a date") << "(?<y>\\d{4})-\\d\\d|\\d\\d-(?<y>\\d{4})"
+                                                << "2024-05 05-2024"
+                                                << "[2024-05](2024|-)@0 [05-2024](-|2024)@8";
+        QTest::newRow("back reference to the one that took part") << "(?:(?<a>x)|(?<a>y))\\k<a>"
+                                                                  << "xx yy xy"
+                                                                  << "[xx](x|-)@0 [yy](-|y)@3";
+        QTest::newRow("nested alternatives") << "((?<a>x)|(?<a>y))|(?<a>z)"
+                                             << "xyz"
+                                             << "[x](x|x|-|-)@0 [y](y|-|y|-)@1 [z](-|-|-|z)@2";
+        QTest::newRow("same alternative")
+            << "(?<a>x)(?<a>y)"
+            << ""
+            << "Invalid regular expression: /(?<a>x)(?<a>y)/: Duplicate capture group name";
+        QTest::newRow("sibling disjunctions")
+            << "(?:(?<a>x)|y)(?:(?<a>z)|w)"
+            << ""
+            << "Invalid regular expression: /(?:(?<a>x)|y)(?:(?<a>z)|w)/: Duplicate capture group name";
+        QTest::newRow("inside and outside an alternative")
+            << "(?:(?<a>x)|y)(?<a>z)"
+            << ""
+            << "Invalid regular expression: /(?:(?<a>x)|y)(?<a>z)/: Duplicate capture group name";
+    }
+    void duplicateNames()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        try {
+            QCOMPARE(render(pattern, QString(), input), expected);
+        } catch (const dexaro::RegexSyntaxError &error) {
+            QCOMPARE(error.message(), expected);
+        }
+    }
+
+    void modifierErrors_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("letter twice") << "(?ii:a)"
+                                      << "Repeated flag in flag group";
+        QTest::newRow("on and off") << "(?i-i:a)"
+                                    << "Repeated flag in flag group";
+        QTest::newRow("no letter") << "(?-:a)"
+                                   << "Invalid flag group";
+        QTest::newRow("two dashes") << "(?i-m-s:a)"
+                                    << "Multiple dashes in flag group";
+        QTest::newRow("not a modifier letter") << "(?i-u:a)"
+                                               << "Invalid flag group";
+        QTest::newRow("no colon") << "(?i)a"
+                                  << "Invalid flag group";
+        QTest::newRow("unknown group") << "(?x:a)"
+                                       << "Invalid group";
+    }
+    void modifierErrors()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, message);
+        try {
+            EcmaRegex::compile(pattern, {});
+            QFAIL("accepted");
+        } catch (const dexaro::RegexSyntaxError &error) {
+            QCOMPARE(error.message(),
+                     QStringLiteral("Invalid regular expression: /%1/: %2").arg(pattern, message));
+        }
+    }
+
     void syntaxErrors_data()
     {
         QTest::addColumn<QString>("pattern");
@@ -347,10 +514,11 @@ private slots:
         QTest::newRow("request") << true;
     }
 
+    // With a back reference only backtracking can run the pattern.
     void stopFlagEndsCatastrophicBacktracking()
     {
         QFETCH(bool, fromAnotherThread);
-        const EcmaRegex regex = EcmaRegex::compile(QStringLiteral("(a+)+$"), {});
+        const EcmaRegex regex = EcmaRegex::compile(QStringLiteral("(a+)+\\1$"), {});
         const QString text = QString(40, QLatin1Char('a')) + QLatin1Char('b');
         RegexStopFlag deadlineFlag(QDeadlineTimer(50));
         RegexStopFlag requestFlag;
@@ -394,7 +562,7 @@ private slots:
         // Every iteration leaves choice points behind; past the limit the
         // search fails with a message instead of exhausting memory.
         // (The first attempt alone overflows, so the test stays quick.)
-        const EcmaRegex regex = EcmaRegex::compile(QStringLiteral("(a|b)*x"), {});
+        const EcmaRegex regex = EcmaRegex::compile(QStringLiteral("(a|b)*\\1x"), {});
         const QString text = QString(1'000'000, QLatin1Char('a'));
         try {
             regex.exec(text, 0);

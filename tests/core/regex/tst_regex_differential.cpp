@@ -230,6 +230,57 @@ QList<Group> tableGroups()
               "a.b+c@ex-ample.org x@y. z@q.r.\nuser_1@host.io Zürich Zürich naïve naïve ſtraße ſtraße "
               "K\u212A kk \u212Ak"),
           QString::fromUtf8("😀error 😀 timeout x😀x\nerror\u2029timeout"), QString()}},
+        // The v flag: nested classes, set operations, strings in classes and
+        // properties of strings, case folding of operands and complements.
+        {{"[a-z--[aeiou]]+",
+          "[\\w&&\\d]+",
+          "[\\p{L}--\\p{Ll}]+",
+          "[[a-c][x-z]]+",
+          "[^[a-c]]+",
+          "[[^a-c]&&\\w]+",
+          "[\\q{abc|de|f}]+",
+          "[\\q{abc|ab|a}]",
+          "[\\q{}a]",
+          "[\\q{}]",
+          "\\p{RGI_Emoji}",
+          "\\p{RGI_Emoji}+",
+          "[\\p{RGI_Emoji}--\\q{😀}]",
+          "\\p{Basic_Emoji}",
+          "\\p{Emoji_Keycap_Sequence}",
+          "\\p{RGI_Emoji_Flag_Sequence}",
+          "[\\p{RGI_Emoji}&&\\p{Basic_Emoji}]",
+          "\\P{Ll}+",
+          "[^\\P{Ll}]+",
+          "\\W+",
+          "[\\W]",
+          "[^\\W]+",
+          "[\\q{SS|ss}]",
+          "[\\d--5]+",
+          "[a--b--c]+",
+          "[\\!\\&\\-]+",
+          "[a&&&b]",
+          "[a&&b--c]",
+          "[ab&&c]",
+          "[(]",
+          "[a-\\d]",
+          "[^\\q{ab}]",
+          "[^[\\q{ab}]]",
+          "\\P{RGI_Emoji}",
+          "[!!]",
+          "[a-]",
+          "[z-a]",
+          "[]",
+          "[^]",
+          "k",
+          "[k]",
+          "[^k]+",
+          "[\\u212A]",
+          ".",
+          "\\p{L}+"},
+         {"v", "iv", "mv"},
+         {QString::fromUtf8("😀👍🏽 #️⃣ 🇫🇷 🏴‍☠️ 👨‍👩‍👧 abc ABC deF SS ss ſ K \u212A k 12345 Ωω ab "
+                            "abcde"),
+          QString::fromUtf8("Straße ſ K k \u212A ÀÉÎ àéî İı Σσς 😀x😀 \xF0\x9D\x92\x9C ab\u2028cd")}},
     };
 }
 
@@ -326,12 +377,18 @@ void compareWithNode(const QList<Case> &cases)
     const QJsonArray expected = regex_test::nodeResults(cases);
     QCOMPARE(expected.size(), cases.size());
     int failures = 0;
+    // Both the product's choice of matcher and the linear matcher alone
+    // (which runs every pattern without back references and lookarounds).
     for (qsizetype i = 0; i < cases.size(); ++i) {
-        const QJsonValue actual = regex_test::engineResult(cases[i]);
-        if (actual != expected[i]) {
+        for (const dexaro::RegexMatcher matcher :
+             {dexaro::RegexMatcher::automatic, dexaro::RegexMatcher::linear}) {
+            const QJsonValue actual = regex_test::engineResult(cases[i], 200, matcher);
+            if (actual == expected[i])
+                continue;
             if (++failures <= 20)
                 qWarning().noquote() << "pattern" << cases[i].pattern << "flags" << cases[i].flags << "input"
-                                     << cases[i].input << "\n  engine:"
+                                     << cases[i].input << "\n  engine"
+                                     << (matcher == dexaro::RegexMatcher::linear ? "(linear):" : ":")
                                      << QJsonDocument(QJsonArray{actual}).toJson(QJsonDocument::Compact)
                                      << "\n  node:  "
                                      << QJsonDocument(QJsonArray{expected[i]}).toJson(QJsonDocument::Compact);

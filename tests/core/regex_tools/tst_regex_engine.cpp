@@ -199,7 +199,7 @@ private slots:
         QFETCH(bool, stopEarly);
         const QString input = QString(30, QLatin1Char('a')) + QLatin1Char('b');
         const RegexEngine::TimedRun run =
-            RegexEngine::runWithTimeout(request(QStringLiteral("(a+)+$"), input), 200);
+            RegexEngine::runWithTimeout(request(QStringLiteral("(a+)+\\1$"), input), 200);
         if (stopEarly)
             run.stop->request();
         const RegexOutcome outcome = run.result.result(); // returns only once the worker has ended
@@ -207,10 +207,36 @@ private slots:
         QVERIFY(outcome.matches.isEmpty() && !outcome.replaced && !outcome.truncated);
     }
 
+    void replacementReadsTheGroupThatTookPart()
+    {
+        RegexRequest dates = request(QStringLiteral("(?<y>\\d{4})-\\d\\d|\\d\\d-(?<y>\\d{4})"),
+                                     QStringLiteral("2024-05 05-2023"));
+        dates.replacement = QStringLiteral("[$<y>]");
+        QCOMPARE(*RegexEngine::run(dates).replaced, QStringLiteral("[2024] [2023]"));
+    }
+
+    void linearMatcherAnswersRunawayPatterns()
+    {
+        const RegexOutcome runaway =
+            RegexEngine::runWithTimeout(
+                request(QStringLiteral("(a+)+$"), QString(100000, QLatin1Char('a')) + QLatin1Char('b')))
+                .result.result();
+        QVERIFY(!runaway.timedOut);
+        QVERIFY(runaway.matches.isEmpty());
+        QVERIFY(runaway.linearAvailable && runaway.linearUsed);
+
+        const RegexOutcome typical =
+            RegexEngine::run(request(QStringLiteral("\\d+"), QStringLiteral("a12b3")));
+        QVERIFY(typical.linearAvailable && !typical.linearUsed);
+        const RegexOutcome lookaround =
+            RegexEngine::run(request(QStringLiteral("a(?=b)"), QStringLiteral("ab")));
+        QVERIFY(!lookaround.linearAvailable && !lookaround.linearUsed);
+    }
+
     void workerFailureArrivesAsToolException()
     {
         const RegexEngine::TimedRun run = RegexEngine::runWithTimeout(
-            request(QStringLiteral("(a|b)*x"), QString(1'000'000, QLatin1Char('a'))), 10'000);
+            request(QStringLiteral("(a|b)*\\1x"), QString(1'000'000, QLatin1Char('a'))), 10'000);
         try {
             run.result.result();
             QFAIL("no failure");

@@ -139,11 +139,13 @@ private slots:
         QVERIFY(page.highlights().isEmpty());
     }
 
+    // A back reference keeps the pattern on the backtracking matcher, which
+    // still stops at the time limit.
     void catastrophicPatternTimesOut()
     {
         Page page;
         page.evaluate(QStringLiteral("b"), QStringLiteral("abc"));
-        page.evaluate(QStringLiteral("(a+)+$"), QString(30, QLatin1Char('a')) + QLatin1Char('b'));
+        page.evaluate(QStringLiteral("(a+)+\\1$"), QString(30, QLatin1Char('a')) + QLatin1Char('b'));
         QTRY_VERIFY(page.view.outcome() && page.view.outcome()->timedOut);
         QVERIFY(page.banner("timeOutBanner")->isVisibleTo(&page.view));
         QCOMPARE(page.banner("timeOutBanner")->message(), RegexView::timeOutMessage);
@@ -151,11 +153,45 @@ private slots:
         QVERIFY(page.highlights().isEmpty());
     }
 
+    void matcherIsShown_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("title");
+        const QString runaway = QString(30, QLatin1Char('a')) + QLatin1Char('b');
+        QTest::newRow("typical") << "b"
+                                 << "abc"
+                                 << "Backtracking matcher"
+                                 << "1 match";
+        QTest::newRow("runaway, answered in linear time") << "(a+)+$" << runaway << "Linear-time matcher"
+                                                          << "0 matches";
+        QTest::newRow("back reference") << "(b)\\1"
+                                        << "abbc"
+                                        << "Backtracking matcher (needed for back references and lookarounds)"
+                                        << "1 match";
+    }
+    void matcherIsShown()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, input);
+        QFETCH(QString, label);
+        QFETCH(QString, title);
+        Page page;
+        page.evaluate(pattern, input);
+        QTRY_VERIFY(page.view.outcome());
+        QVERIFY(!page.view.outcome()->timedOut);
+        QCOMPARE(page.matchesTitle(), title);
+        auto *matcher = page.view.findChild<QLabel *>(QStringLiteral("matcherLabel"));
+        QVERIFY(matcher->isVisibleTo(&page.view));
+        QCOMPARE(matcher->text(), label);
+    }
+
     void staleResultsAreDropped()
     {
         Page page;
         page.test()->controller()->setText(QString(30, QLatin1Char('a')) + QLatin1Char('b'));
-        page.pattern()->setText(QStringLiteral("(a+)+$")); // a slow run starts...
+        page.pattern()->setText(QStringLiteral("(a+)+\\1$")); // a slow run starts...
         QTRY_VERIFY(!page.view.runPending());
         page.pattern()->setText(QStringLiteral("b")); // ...and is overtaken
         QTRY_VERIFY(page.view.outcome());
@@ -201,6 +237,24 @@ private slots:
         QTRY_COMPARE(page.matchesTitle(), QStringLiteral("1 match"));
         page.box("multiline")->click();
         QTRY_COMPARE(page.matchesTitle(), QStringLiteral("0 matches"));
+    }
+
+    void unicodeAndUnicodeSetsExcludeEachOther()
+    {
+        Page page;
+        // A set difference means something only under v; under u it is an error.
+        page.evaluate(QStringLiteral("[[a-z]--[aeiou]]+"), QStringLiteral("banana"));
+        page.box("unicodeSets")->click();
+        QTRY_COMPARE(page.matchesTitle(), QStringLiteral("3 matches"));
+        QVERIFY(page.view.flags().unicodeSets && !page.view.flags().unicode);
+        page.box("unicode")->click();
+        QVERIFY(!page.box("unicodeSets")->isChecked());
+        QVERIFY(page.view.flags().unicode && !page.view.flags().unicodeSets);
+        QTRY_VERIFY(page.view.errorMessage().has_value());
+        page.box("unicodeSets")->click();
+        QVERIFY(!page.box("unicode")->isChecked());
+        QVERIFY(!page.view.flags().unicode && page.view.flags().unicodeSets);
+        QTRY_COMPARE(page.matchesTitle(), QStringLiteral("3 matches"));
     }
 
     void replaceWithEmptyTemplateRemovesMatches()
