@@ -23,13 +23,13 @@ struct AppSettingsValues
     bool lineNumbers = true;
     bool reduceTransparency = false;
     bool sidebarCollapsed = false;
-    QMap<QString, double> splits;
     // Offer a tool for what the clipboard holds when the window gains focus.
     bool clipboardHints = true;
     // The window's place when it last closed (see WindowPlacement), or empty.
     QString windowPlacement;
     // Ids of the command palette's entries, most recently used first.
     QStringList recentCommands;
+    QMap<QString, double> splits;
 };
 
 // App-wide settings. Every change is applied in memory, announced through
