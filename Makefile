@@ -6,11 +6,13 @@ JOBS ?= $(shell nproc)
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 20
 FUZZ_ONLY ?=
+# make install: where the desktop finds Dexaro (DESTDIR=... stages it elsewhere).
+PREFIX ?= /usr/local
 # Unit tests of core/ and the CLI under ASan and UBSan.
 SANITIZE_DIR ?= build-sanitize
 SANITIZE_TESTS = $(basename $(notdir $(wildcard tests/core/*/tst_*.cpp tests/host/cli/tst_*.cpp)))
 
-.PHONY: all setup configure build run test bench format clean fuzz fuzz-smoke test-sanitize
+.PHONY: all setup configure build run test bench format clean fuzz fuzz-smoke test-sanitize install package
 
 all: build
 
@@ -30,6 +32,15 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The programs, the shared library, the menu entry, icons, AppStream data,
+# the man page and the shell completions under PREFIX.
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A .deb in $(BUILD_DIR) with the same files under /usr.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 bench: configure
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)

@@ -1,16 +1,22 @@
 #include "app/main/DexaroApp.h"
 
+#include "app/main/WindowPlacement.h"
 #include "app/main/WindowShortcuts.h"
 #include "app/menu/MenuSettings.h"
 #include "app/pages/ShellHooks.h"
 #include "app/settings/AppSettings.h"
+#include "app/shell/ClipboardWatcher.h"
+#include "app/shell/CommandPalette.h"
+#include "app/shell/PaletteCommands.h"
 #include "app/shell/Shell.h"
 #include "app/theme/Backdrop.h"
 #include "app/theme/Theme.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDebug>
 #include <QDialog>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace dexaro {
@@ -37,7 +43,27 @@ DexaroApp::DexaroApp(AppSettings *settings, MenuSettings *menu, SavedInputs *sav
 
     m_shortcuts = new WindowShortcuts(
         *m_settings, [this] { openSettings(); }, this);
+    new ClipboardWatcher(*m_shell, *m_settings, this);
+    m_palette = new CommandPalette(this);
+    connect(m_palette, &CommandPalette::commandChosen, this,
+            [this](const QString &id) { m_settings->noteCommandUsed(id); });
+    m_shortcuts->setPaletteHandler([this] { openPalette(); });
+    m_shortcuts->setToolNumberHandler([this](int number) {
+        const QList<Tool> shown = m_shell->shownTools();
+        if (number < shown.size())
+            m_shell->openTool(shown.at(number));
+    });
     qApp->installEventFilter(m_shortcuts);
+}
+
+void DexaroApp::openPalette()
+{
+    if (m_palette->isOpen()) {
+        m_palette->close();
+        return;
+    }
+    m_palette->open(palette::commands(*m_shell, *m_settings, {[this] { openSettings(); }}),
+                    m_settings->recentCommands());
 }
 
 DexaroApp::~DexaroApp()
@@ -47,6 +73,40 @@ DexaroApp::~DexaroApp()
     // no longer a DexaroApp: their handlers must not write its members then.
     for (QDialog *dialog : findChildren<QDialog *>(Qt::FindDirectChildrenOnly))
         dialog->disconnect(this);
+}
+
+void DexaroApp::showWithSavedPlacement()
+{
+    if (const auto placement = windowplacement::decode(m_settings->windowPlacement())) {
+        QList<ScreenArea> screens;
+        for (QScreen *screen : QGuiApplication::screens())
+            screens.append({screen->name(), screen->availableGeometry()});
+        const QScreen *primary = QGuiApplication::primaryScreen();
+        const ScreenArea primaryArea =
+            primary ? ScreenArea{primary->name(), primary->availableGeometry()} : ScreenArea{};
+        setGeometry(windowplacement::fitted(*placement, screens, primaryArea));
+        if (placement->maximized) {
+            showMaximized();
+            return;
+        }
+    }
+    show();
+}
+
+void DexaroApp::savePlacement()
+{
+    WindowPlacement placement;
+    placement.maximized = isMaximized();
+    placement.geometry = placement.maximized ? normalGeometry() : geometry();
+    if (const QScreen *current = screen())
+        placement.screen = current->name();
+    m_settings->setWindowPlacement(windowplacement::encode(placement));
+}
+
+void DexaroApp::closeEvent(QCloseEvent *event)
+{
+    savePlacement();
+    QMainWindow::closeEvent(event);
 }
 
 void DexaroApp::openSettings()

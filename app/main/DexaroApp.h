@@ -13,6 +13,7 @@ namespace dexaro {
 class AppSettings;
 class MenuSettings;
 class SavedInputs;
+class CommandPalette;
 class Shell;
 class WindowShortcuts;
 
@@ -31,16 +32,30 @@ public:
     MenuSettings &menu() const { return *m_menu; }
     Shell *shell() const { return m_shell; }
 
+    // Shows the window where it was when it last closed (kept on a screen
+    // that is still there), or as it is when nothing was saved.
+    void showWithSavedPlacement();
+
+    // Opens the command palette over the window.
+    void openPalette();
+    CommandPalette *palette() const { return m_palette; }
+
     // Shows the registered settings dialog unless it is already open.
     void openSettings();
     bool isSettingsOpen() const { return m_settingsOpen; }
     QDialog *settingsDialog() const { return m_settingsDialog; }
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void savePlacement();
+
     AppSettings *m_settings;
     MenuSettings *m_menu;
     Shell *m_shell;
     WindowShortcuts *m_shortcuts;
+    CommandPalette *m_palette;
     bool m_settingsOpen = false;
     QPointer<QDialog> m_settingsDialog;
 };

@@ -3,6 +3,7 @@
 #include "app/settings/AppSettings.h"
 
 #include <QKeyEvent>
+#include <QWidget>
 
 namespace dexaro {
 
@@ -31,6 +32,20 @@ WindowShortcuts::Action WindowShortcuts::actionFor(int key, Qt::KeyboardModifier
         return shift ? Action::none : Action::toggleSidebar;
     case Qt::Key_Comma:
         return shift ? Action::none : Action::openSettings;
+    case Qt::Key_K:
+        return shift ? Action::none : Action::openPalette;
+    case Qt::Key_P:
+        return shift ? Action::openPalette : Action::none;
+    case Qt::Key_1:
+    case Qt::Key_2:
+    case Qt::Key_3:
+    case Qt::Key_4:
+    case Qt::Key_5:
+    case Qt::Key_6:
+    case Qt::Key_7:
+    case Qt::Key_8:
+    case Qt::Key_9:
+        return shift ? Action::none : Action(int(Action::openTool1) + key - Qt::Key_1);
     default:
         return Action::none;
     }
@@ -55,7 +70,15 @@ void WindowShortcuts::trigger(Action action)
         if (m_openSettings)
             m_openSettings();
         break;
+    case Action::openPalette:
+        if (m_openPalette)
+            m_openPalette();
+        break;
     case Action::none:
+        break;
+    default:
+        if (m_openToolNumber && action >= Action::openTool1 && action <= Action::openTool9)
+            m_openToolNumber(int(action) - int(Action::openTool1));
         break;
     }
 }
@@ -66,7 +89,10 @@ bool WindowShortcuts::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const Action action = actionFor(key->key(), key->modifiers());
-        if (action != Action::none && watched->isWidgetType()) {
+        // The palette and the tool numbers belong to the main window, not to its dialogs.
+        const bool windowOnly = action >= Action::openPalette;
+        if (action != Action::none && watched->isWidgetType() &&
+            (!windowOnly || static_cast<QWidget *>(watched)->window() == parent())) {
             if (event->type() == QEvent::KeyPress)
                 trigger(action);
             event->accept();

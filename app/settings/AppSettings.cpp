@@ -26,6 +26,10 @@ const QString lineNumbersKey = QStringLiteral("settings.lineNumbers");
 const QString reduceTransparencyKey = QStringLiteral("settings.reduceTransparency");
 const QString sidebarCollapsedKey = QStringLiteral("settings.sidebarCollapsed");
 const QString splitsKey = QStringLiteral("settings.splits");
+const QString clipboardHintsKey = QStringLiteral("settings.clipboardHints");
+const QString windowPlacementKey = QStringLiteral("window.placement");
+const QString recentCommandsKey = QStringLiteral("palette.recent");
+constexpr qsizetype maxRecentCommands = 20;
 
 ThemeMode themeFromName(const std::optional<QString> &name)
 {
@@ -79,6 +83,11 @@ AppSettings::Loaded AppSettings::readStored(PreferencesStore *prefs)
     values.lineNumbers = read(lineNumbersKey, &PreferencesStore::getBool).value_or(true);
     values.reduceTransparency = read(reduceTransparencyKey, &PreferencesStore::getBool).value_or(false);
     values.sidebarCollapsed = read(sidebarCollapsedKey, &PreferencesStore::getBool).value_or(false);
+    values.clipboardHints = read(clipboardHintsKey, &PreferencesStore::getBool).value_or(true);
+    values.windowPlacement = read(windowPlacementKey, &PreferencesStore::getString).value_or(QString());
+    values.recentCommands = read(recentCommandsKey, &PreferencesStore::getStringList)
+                                .value_or(QStringList())
+                                .mid(0, maxRecentCommands);
     const std::optional<QString> splits = read(splitsKey, &PreferencesStore::getString);
     values.splits = decodeSplits(splits);
     if (splits && !QJsonDocument::fromJson(splits->toUtf8()).isObject())
@@ -174,6 +183,36 @@ void AppSettings::setSidebarCollapsed(bool collapsed)
     m_values.sidebarCollapsed = collapsed;
     emit changed();
     persist(sidebarCollapsedKey);
+}
+
+void AppSettings::setClipboardHints(bool on)
+{
+    if (m_values.clipboardHints == on)
+        return;
+    m_values.clipboardHints = on;
+    emit changed();
+    persist(clipboardHintsKey);
+}
+
+void AppSettings::setWindowPlacement(const QString &placement)
+{
+    if (m_values.windowPlacement == placement)
+        return;
+    // Not a visible setting: no changed() for the pages to react to.
+    m_values.windowPlacement = placement;
+    persist(windowPlacementKey);
+}
+
+void AppSettings::noteCommandUsed(const QString &id)
+{
+    QStringList recent = m_values.recentCommands;
+    recent.removeAll(id);
+    recent.prepend(id);
+    recent = recent.mid(0, maxRecentCommands);
+    if (recent == m_values.recentCommands)
+        return;
+    m_values.recentCommands = recent;
+    persist(recentCommandsKey);
 }
 
 void AppSettings::zoomIn()
@@ -272,6 +311,12 @@ QFuture<void> AppSettings::write(const QString &key)
         return m_prefs->setBool(key, m_values.reduceTransparency);
     if (key == sidebarCollapsedKey)
         return m_prefs->setBool(key, m_values.sidebarCollapsed);
+    if (key == clipboardHintsKey)
+        return m_prefs->setBool(key, m_values.clipboardHints);
+    if (key == windowPlacementKey)
+        return m_prefs->setString(key, m_values.windowPlacement);
+    if (key == recentCommandsKey)
+        return m_prefs->setStringList(key, m_values.recentCommands);
     // The whole map, so concurrent writes never lose an entry.
     QJsonObject object;
     for (auto it = m_values.splits.cbegin(); it != m_values.splits.cend(); ++it)

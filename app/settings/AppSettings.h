@@ -24,6 +24,12 @@ struct AppSettingsValues
     bool reduceTransparency = false;
     bool sidebarCollapsed = false;
     QMap<QString, double> splits;
+    // Offer a tool for what the clipboard holds when the window gains focus.
+    bool clipboardHints = true;
+    // The window's place when it last closed (see WindowPlacement), or empty.
+    QString windowPlacement;
+    // Ids of the command palette's entries, most recently used first.
+    QStringList recentCommands;
 };
 
 // App-wide settings. Every change is applied in memory, announced through
@@ -69,6 +75,9 @@ public:
     bool reduceTransparency() const { return m_values.reduceTransparency; }
     bool sidebarCollapsed() const { return m_values.sidebarCollapsed; }
     const QMap<QString, double> &splits() const { return m_values.splits; }
+    bool clipboardHints() const { return m_values.clipboardHints; }
+    const QString &windowPlacement() const { return m_values.windowPlacement; }
+    const QStringList &recentCommands() const { return m_values.recentCommands; }
     PreferencesStore *prefs() const { return m_prefs; }
 
     // Keys whose stored value was malformed: the next write of any setting
@@ -80,6 +89,10 @@ public:
     void setLineNumbers(bool on);
     void setReduceTransparency(bool on);
     void setSidebarCollapsed(bool collapsed);
+    void setClipboardHints(bool on);
+    void setWindowPlacement(const QString &placement);
+    // Moves `id` to the front of the recent commands, keeping at most 20.
+    void noteCommandUsed(const QString &id);
 
     void zoomIn();
     void zoomOut();

@@ -176,6 +176,31 @@ void Shell::openNarrow(Tool tool)
         focusFirstIn(m_narrowPage);
 }
 
+void Shell::openTool(Tool tool)
+{
+    if (m_narrow) {
+        openNarrow(tool);
+        return;
+    }
+    select(tool);
+    focusFirstIn(pageFor(tool));
+}
+
+QWidget *Shell::currentPage()
+{
+    if (m_narrow)
+        return m_narrowBody->currentIndex() == 1 ? m_narrowPage.data() : nullptr;
+    return pageFor(m_selected);
+}
+
+QList<Tool> Shell::shownTools() const
+{
+    QList<Tool> shown;
+    for (const auto &section : Sidebar::sections(m_menu, m_query))
+        shown.append(section.second);
+    return shown;
+}
+
 void Shell::focusFirstIn(QWidget *container)
 {
     // The first field that takes text, else the first control at all.

@@ -57,6 +57,15 @@ public:
     void searchTools();
     void openSettings();
     void openNarrow(Tool tool);
+    // Opens the tool as the current layout does (selected in the wide
+    // layout, a page of its own in the narrow one) and focuses its first field.
+    void openTool(Tool tool);
+    // The cached page of a tool if it was built already, else nothing.
+    QWidget *builtPage(Tool tool) const { return m_pages.value(tool); }
+    // The page container shown now, if any.
+    QWidget *currentPage();
+    // The tools the sidebar shows now, in its order.
+    QList<Tool> shownTools() const;
     void back();
 
     ToolFields *fieldsFor(Tool tool);

@@ -38,7 +38,7 @@ QToolButton *glyphButton(char16_t glyph, int size, const QString &tooltip, QWidg
     return button;
 }
 
-void useSlimScrollBar(QScrollArea *area)
+void useSlimScrollBar(QAbstractScrollArea *area)
 {
     QScrollBar *bar = area->verticalScrollBar();
     const auto style = [bar] {

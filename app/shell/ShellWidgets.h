@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QScrollArea;
+class QAbstractScrollArea;
 class QToolButton;
 
 namespace dexaro {
@@ -22,6 +22,6 @@ protected:
 QToolButton *glyphButton(char16_t glyph, int size, const QString &tooltip, QWidget *parent);
 
 // A slim vertical scroll bar in the palette's colours, kept in step with the theme.
-void useSlimScrollBar(QScrollArea *area);
+void useSlimScrollBar(QAbstractScrollArea *area);
 
 } // namespace dexaro

@@ -1,5 +1,7 @@
 #include "app/shell/Sidebar.h"
 
+#include "app/shell/ClipboardBar.h"
+
 #include "app/menu/MenuSettings.h"
 #include "app/shell/IconFont.h"
 #include "app/shell/ShellWidgets.h"
@@ -25,6 +27,7 @@ Sidebar::Sidebar(MenuSettings &menu, Variant variant, QWidget *parent)
     , m_menu(menu)
     , m_variant(variant)
     , m_search(new QLineEdit(this))
+    , m_clipboardBar(new ClipboardBar(this))
     , m_scroll(new QScrollArea(this))
 {
     setObjectName(variant == Variant::wide ? QStringLiteral("sidebar") : QStringLiteral("narrowSidebar"));
@@ -66,6 +69,10 @@ Sidebar::Sidebar(MenuSettings &menu, Variant variant, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(top);
+    auto *offer = new QHBoxLayout;
+    offer->setContentsMargins(10, 2, 6, 6);
+    offer->addWidget(m_clipboardBar);
+    column->addLayout(offer);
     column->addWidget(m_scroll, 1);
 
     if (variant == Variant::wide) {

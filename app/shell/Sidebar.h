@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace dexaro {
 
 class MenuSettings;
+class ClipboardBar;
 class SidebarEntry;
 class ThemedLabel;
 
@@ -30,6 +31,8 @@ public:
 
     // The sections shown for `query`: visible tools in menu order whose title
     // or description contains the trimmed, lower-cased query; empty sections dropped.
+    ClipboardBar *clipboardBar() const { return m_clipboardBar; }
+
     static QList<QPair<ToolCategory, QList<Tool>>> sections(const MenuSettings &menu, const QString &query);
 
     void setQuery(const QString &query);
@@ -60,6 +63,7 @@ private:
     QString m_query;
     std::optional<Tool> m_selected;
     QLineEdit *m_search;
+    ClipboardBar *m_clipboardBar;
     QScrollArea *m_scroll;
     QWidget *m_list = nullptr;
     ThemedLabel *m_empty = nullptr;

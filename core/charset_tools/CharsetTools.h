@@ -37,7 +37,25 @@ struct CharSummary
     qsizetype unusual() const;
 };
 
-enum class TextEncoding { ascii, utf8, utf8Bom, utf16le, utf16be, utf32le, utf32be, windows1252 };
+enum class TextEncoding {
+    ascii,
+    utf8,
+    utf8Bom,
+    utf16le,
+    utf16be,
+    utf32le,
+    utf32be,
+    windows1252,
+    // Legacy charsets recognised by ICU's charset detector.
+    shiftJis,
+    eucJp,
+    iso2022Jp,
+    gb18030,
+    big5,
+    eucKr,
+    windows1251,
+    koi8r,
+};
 
 namespace textEncodings {
 QString label(TextEncoding encoding);

@@ -1,4 +1,5 @@
 #include "core/charset_tools/CharsetTools.h"
+#include "core/charset_tools/LegacyCharsets.h"
 
 #include <QStringDecoder>
 
@@ -82,6 +83,17 @@ std::optional<EncodingGuess> utf16WithoutBom(QByteArrayView bytes)
         readUtf16(bytes, 0, littleEndian));
 }
 
+// "... ICU's charset detector reads it as Shift_JIS (Japanese) with confidence 100 of 100."
+EncodingGuess legacyGuess(QByteArrayView bytes, const LegacyCharsetMatch &match, const QString &why)
+{
+    return guess(
+        match.encoding,
+        QStringLiteral("%1, and ICU's charset detector reads it as %2 (%3) with confidence %4 of 100.")
+            .arg(why, textEncodings::label(match.encoding), legacyCharsets::language(match.encoding))
+            .arg(match.confidence),
+        legacyCharsets::decode(bytes, match.encoding));
+}
+
 bool isAscii(QByteArrayView bytes)
 {
     const char *data = bytes.data();
@@ -121,6 +133,22 @@ QString textEncodings::label(TextEncoding encoding)
         return QStringLiteral("UTF-32 BE");
     case TextEncoding::windows1252:
         return QStringLiteral("Windows-1252 (Latin-1)");
+    case TextEncoding::shiftJis:
+        return QStringLiteral("Shift_JIS");
+    case TextEncoding::eucJp:
+        return QStringLiteral("EUC-JP");
+    case TextEncoding::iso2022Jp:
+        return QStringLiteral("ISO-2022-JP");
+    case TextEncoding::gb18030:
+        return QStringLiteral("GB18030");
+    case TextEncoding::big5:
+        return QStringLiteral("Big5");
+    case TextEncoding::eucKr:
+        return QStringLiteral("EUC-KR");
+    case TextEncoding::windows1251:
+        return QStringLiteral("Windows-1251");
+    case TextEncoding::koi8r:
+        return QStringLiteral("KOI8-R");
     }
     return QString();
 }
@@ -206,6 +234,12 @@ EncodingGuess CharsetTools::detect(QByteArrayView bytes)
     if (isAscii(bytes)) {
         if (std::optional<EncodingGuess> utf16 = utf16WithoutBom(bytes))
             return *std::move(utf16);
+        // ISO-2022-JP is 7-bit: only its escape sequences tell it from ASCII.
+        if (bytes.contains('\x1B')) {
+            if (std::optional<LegacyCharsetMatch> match = legacyCharsets::detect(bytes, true))
+                return legacyGuess(bytes, *match,
+                                   QStringLiteral("Every byte is below 0x80, but it holds escape sequences"));
+        }
         return guess(TextEncoding::ascii,
                      QStringLiteral("Every byte is below 0x80, so it reads the same in UTF-8 and Latin-1."),
                      QString::fromLatin1(bytes));
@@ -221,6 +255,8 @@ EncodingGuess CharsetTools::detect(QByteArrayView bytes)
         return *std::move(utf16);
     QString reason = QStringLiteral("Not valid UTF-8");
     reason += QStringLiteral(" (first bad byte at offset %1)").arg(*invalidAt);
+    if (std::optional<LegacyCharsetMatch> match = legacyCharsets::detect(bytes))
+        return legacyGuess(bytes, *match, reason);
     reason += QStringLiteral(", so each byte is read as one Windows-1252 character. Could also be another "
                              "8-bit code page such as ISO 8859-2 or KOI8-R; only the bytes above 0x7F would "
                              "differ.");

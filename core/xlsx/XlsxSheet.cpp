@@ -1,4 +1,5 @@
 #include "core/errors/ToolException.h"
+#include "core/json/JsonTools.h"
 #include "core/xlsx/XlsxWriter.h"
 
 namespace dexaro {
@@ -115,7 +116,12 @@ QByteArray XlsxWriter::sheet(const XlsxTable &table)
     return xml;
 }
 
-QByteArray XlsxWriter::xlsx(const QString &json)
+QByteArray XlsxWriter::xlsx(const QString &json, const QString &rowsPath)
+{
+    return xlsx(*JsonTools::parse(json), rowsPath);
+}
+
+QByteArray XlsxWriter::xlsx(const JsonValue &document, const QString &rowsPath)
 {
     const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     const QByteArray contentTypes =
@@ -147,7 +153,7 @@ QByteArray XlsxWriter::xlsx(const QString &json)
         "Target=\"worksheets/sheet1.xml\"/></Relationships>";
     // The table is dropped before the archive is assembled, so the two
     // largest buffers (table and archive) never coexist.
-    QByteArray worksheet = sheet(table(json));
+    QByteArray worksheet = sheet(table(document, rowsPath));
     return zip({{QStringLiteral("[Content_Types].xml"), contentTypes},
                 {QStringLiteral("_rels/.rels"), rootRelationships},
                 {QStringLiteral("xl/workbook.xml"), workbook},

@@ -1,5 +1,6 @@
 #include "core/errors/ToolException.h"
 #include "core/json/JsonTools.h"
+#include "core/xlsx/XlsxRows.h"
 #include "core/xlsx/XlsxWriter.h"
 
 #include <QHash>
@@ -137,16 +138,14 @@ XlsxCell XlsxTable::cell(qsizetype row, qsizetype column) const
     return found->cell;
 }
 
-XlsxTable XlsxWriter::table(const QString &json)
+XlsxTable XlsxWriter::table(const QString &json, const QString &rowsPath)
 {
-    const JsonValuePtr document = JsonTools::parse(json);
-    QList<const JsonValue *> rowValues;
-    if (const JsonArray *array = document->asArray()) {
-        for (const JsonValue *item : array->items())
-            rowValues.append(item);
-    } else {
-        rowValues.append(document.get());
-    }
+    return table(*JsonTools::parse(json), rowsPath);
+}
+
+XlsxTable XlsxWriter::table(const JsonValue &document, const QString &rowsPath)
+{
+    const QList<const JsonValue *> rowValues = XlsxRows::rowValues(document, rowsPath);
     if (rowValues.isEmpty())
         throw ToolException(QStringLiteral("The JSON array is empty, so there are no rows to export."));
     if (rowValues.size() > maxRows)

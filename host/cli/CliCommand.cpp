@@ -26,8 +26,14 @@ QList<CliCommand> &commandList()
     throw ToolException(QStringLiteral("write error: ") + QString::fromLocal8Bit(std::strerror(error)));
 }
 
+QByteArray *captured = nullptr;
+
 void writeOutput(const QByteArray &bytes)
 {
+    if (captured) {
+        captured->append(bytes);
+        return;
+    }
     errno = 0;
     if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()))
         throwWriteError(errno ? errno : EIO);
@@ -185,6 +191,11 @@ void CliContext::writeError(const QString &line)
     const QByteArray bytes = line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr); // nowhere left to report a failure
     std::fflush(stderr);
+}
+
+void CliContext::captureOutput(QByteArray *sink)
+{
+    captured = sink;
 }
 
 void CliContext::writeFile(const QString &path, const QByteArray &bytes)

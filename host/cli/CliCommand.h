@@ -69,6 +69,9 @@ public:
     // once, after the command has written everything.
     static void finishOutput();
     static void writeError(const QString &line); // one line on standard error
+    // While set, standard output goes to `sink` instead: the help texts of
+    // the commands are read this way for the man page and completions.
+    static void captureOutput(QByteArray *sink);
 
     // Writes BYTES to the file PATH. A regular file or a new path is replaced
     // atomically (temporary file, then rename); anything else, such as a

@@ -3,6 +3,9 @@
 // Input comes from FILE or standard input, the result goes to standard output,
 // and a failure prints one line on standard error with exit code 1.
 #include "host/cli/CliCommand.h"
+#include "host/cli/CommandCatalog.h"
+#include "host/cli/Completions.h"
+#include "host/cli/ManPage.h"
 
 #include "core/errors/ToolException.h"
 
@@ -47,7 +50,19 @@ int dispatch(QStringList arguments)
         return arguments.isEmpty() ? 2 : 0; // nothing to run is a usage error
     }
     if (arguments.first() == QLatin1String("--version")) {
-        CliContext::writeLine(QStringLiteral("dexaro-cli 1.2.0"));
+        CliContext::writeLine(QStringLiteral("dexaro-cli " DEXARO_VERSION));
+        return 0;
+    }
+
+    if (arguments.first() == QLatin1String("--man")) {
+        CliContext::writeOut(manPage(commandCatalog()));
+        return 0;
+    }
+    if (arguments.first() == QLatin1String("--completion")) {
+        const std::optional<QString> script = completionScript(arguments.value(1), commandCatalog());
+        if (!script || arguments.size() != 2)
+            throw UsageError(QStringLiteral("Give one shell: --completion bash, zsh or fish."));
+        CliContext::writeOut(*script);
         return 0;
     }
 
@@ -55,7 +70,15 @@ int dispatch(QStringList arguments)
     for (const CliCommand &command : registeredCommands()) {
         if (command.name == name) {
             CliContext context(name, arguments);
-            return command.run(context);
+            const int code = command.run(context);
+            // A tool's own help ends with examples of it.
+            const QStringList examples = examplesFor(name);
+            if (arguments.size() == 1 &&
+                (arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")) &&
+                !examples.isEmpty())
+                CliContext::writeOut(QStringLiteral("\nExamples:\n  ") +
+                                     examples.join(QStringLiteral("\n  ")) + u'\n');
+            return code;
         }
     }
     throw UsageError(QStringLiteral("Unknown tool \"%1\". Run dexaro-cli --help for the list.").arg(name));
@@ -67,7 +90,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dexaro-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.0"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(DEXARO_VERSION));
 
     bool outputClosed = false;
     try {

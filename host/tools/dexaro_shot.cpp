@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -114,10 +115,15 @@ int main(int argc, char *argv[])
         QStringLiteral("Text of one of the tool's fields, repeatable: input=@data.json reads a file, "
                        "input=text takes the text as given."),
         QStringLiteral("key=value"));
+    const QCommandLineOption typeOption(
+        QStringLiteral("type"),
+        QStringLiteral("After the page settled, the text of the line field with this object name, "
+                       "repeatable: treeQuery='$..id'; the page settles again before the shot."),
+        QStringLiteral("name=text"));
     const QCommandLineOption outputOption({QStringLiteral("o"), QStringLiteral("output")},
                                           QStringLiteral("PNG file to write."), QStringLiteral("FILE"));
-    parser.addOptions(
-        {toolOption, sizeOption, themeOption, waitOption, settingOption, fieldOption, outputOption});
+    parser.addOptions({toolOption, sizeOption, themeOption, waitOption, settingOption, fieldOption,
+                       typeOption, outputOption});
     parser.process(application);
 
     if (!parser.isSet(outputOption))
@@ -187,6 +193,18 @@ int main(int argc, char *argv[])
     QEventLoop settle;
     QTimer::singleShot(waitMs, &settle, &QEventLoop::quit);
     settle.exec();
+    if (parser.isSet(typeOption)) {
+        for (const QString &assignment : parser.values(typeOption)) {
+            const qsizetype equals = assignment.indexOf(u'=');
+            auto *field = window.findChild<QLineEdit *>(assignment.left(equals));
+            if (equals <= 0 || !field)
+                return fail(QStringLiteral("--type names no line field: “%1”.").arg(assignment));
+            field->setFocus();
+            field->setText(assignment.mid(equals + 1));
+        }
+        QTimer::singleShot(waitMs, &settle, &QEventLoop::quit);
+        settle.exec();
+    }
 
     const QString output = parser.value(outputOption);
     if (!window.grab().toImage().save(output, "PNG"))

@@ -135,9 +135,18 @@ void CharInspectorView::checkFile()
     if (!file)
         return;
 
-    // Detection of a large file runs on a worker; only the newest check counts.
+    startCheck(file->name, [bytes = std::move(file->bytes)] { return bytes; });
+}
+
+void CharInspectorView::openPath(const QString &path)
+{
+    startCheck(files::fileNameOf(path), [path] { return files::readAll(path); });
+}
+
+void CharInspectorView::startCheck(const QString &name, std::function<QByteArray()> read)
+{
+    // Reading and detection of a large file run on a worker; only the newest check counts.
     const int generation = ++m_fileGeneration;
-    const QString name = file->name;
     auto *watcher = new QFutureWatcher<EncodingGuess>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, name] {
         watcher->deleteLater();
@@ -150,9 +159,9 @@ void CharInspectorView::checkFile()
                                 errorMessage(unwrapTaskFailure(std::current_exception())));
         }
     });
-    watcher->setFuture(QtConcurrent::run([bytes = std::move(file->bytes)] {
+    watcher->setFuture(QtConcurrent::run([read = std::move(read)] {
         try {
-            return CharsetTools::detect(bytes);
+            return CharsetTools::detect(read());
         } catch (...) {
             throw TaskFailure(std::current_exception());
         }

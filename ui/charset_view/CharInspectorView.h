@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace dexaro {
@@ -53,10 +54,13 @@ public:
 
 public slots:
     void checkFile();
+    // Checks the encoding of the file at `path` as checkFile does after its dialog.
+    void openPath(const QString &path);
 
 private:
     void showResult();
     void showFileCheck();
+    void startCheck(const QString &name, std::function<QByteArray()> read);
     void applyGuess(const QString &fileName, const EncodingGuess &guess);
 
     TextController *m_input;

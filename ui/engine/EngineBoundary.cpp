@@ -4,23 +4,28 @@
 #include "host/engine/dexaro_engine.h"
 
 #include "app/main/DexaroApp.h"
+#include "app/main/LaunchArguments.h"
 #include "app/main/Startup.h"
 #include "app/menu/MenuSettings.h"
 #include "app/prefs/PreferencesStore.h"
 #include "app/saved_inputs/SavedInputs.h"
 #include "app/settings/AppSettings.h"
+#include "app/shell/Shell.h"
 #include "core/errors/ToolException.h"
+#include "ui/engine/LaunchFile.h"
 #include "ui/engine/PluginServices.h"
 #include "ui/kit/components/MessageBar.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QImage>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +48,7 @@ struct DexaroEngine
     std::unique_ptr<QApplication> application;
     std::unique_ptr<PreferencesStore> prefs;
     LoadedModels models;
+    LaunchRequest launch;
     std::map<std::string, DexaroPluginRegistrar> registrars;
     void (*nextFrame)(void *) = nullptr;
     void *nextFrameData = nullptr;
@@ -80,6 +86,33 @@ namespace {
 // Long enough to read a path.
 constexpr int noticeMs = 12000;
 
+QStringList argumentsOf(int argc, char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments += QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// The tool and file named on the command line, once the window exists.
+void applyLaunchRequest(DexaroApp *window, const LaunchRequest &launch, const QString &notice)
+{
+    QStringList problems = launch.problems;
+    if (launch.tool && window->shell()->selected() != *launch.tool)
+        window->shell()->select(*launch.tool); // also a tool hidden from the sidebar
+    if (!launch.file.isEmpty() && launch.tool &&
+        !openLaunchFile(window->shell()->pageFor(*launch.tool), launch.file))
+        problems +=
+            QStringLiteral("%1 has no input to load “%2” into.").arg(tools::title(*launch.tool), launch.file);
+    for (const QString &problem : std::as_const(problems))
+        std::fprintf(stderr, "dexaro: %s\n", problem.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (!notice.isEmpty())
+        problems.prepend(notice);
+    if (!problems.isEmpty())
+        MessageBar::of(window)->showMessage(problems.join(u' '), noticeMs);
+}
+
 void report(const char *what, const std::exception_ptr &error)
 {
     std::fprintf(stderr, "%s: %s\n", what, errorMessage(error).toLocal8Bit().constData());
@@ -105,10 +138,24 @@ DexaroEngineRef DexaroEngineCreate(const DexaroEngineProperties *properties)
         engine->argv.push_back(nullptr);
         engine->argc = static_cast<int>(engine->argumentStorage.size());
 
+        // --help and --version answer on standard output before any window.
+        if (const std::optional<QString> information =
+                launchInformation(argumentsOf(engine->argc, engine->argv.data()))) {
+            std::fputs(information->toLocal8Bit().constData(), stdout);
+            std::fflush(stdout);
+            std::exit(EXIT_SUCCESS);
+        }
+
         if (!QApplication::instance())
             engine->application = std::make_unique<QApplication>(engine->argc, engine->argv.data());
         QApplication::setApplicationName(QStringLiteral("Dexaro"));
         QApplication::setOrganizationName(QStringLiteral("Dexaro"));
+        // Ties the window to the installed menu entry and icon (Wayland uses the name).
+        QGuiApplication::setDesktopFileName(QStringLiteral("org.dexaro.Dexaro"));
+        if (QApplication::windowIcon().isNull())
+            QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.dexaro.Dexaro")));
+        // Read after QApplication, which takes its own options (-style ...) out of argv.
+        engine->launch = parseLaunchArguments(argumentsOf(engine->argc, engine->argv.data()));
 
         engine->prefs = std::make_unique<PreferencesStore>(PreferencesStore::defaultFilePath());
         engine->models = loadModels(engine->prefs.get());
@@ -131,21 +178,19 @@ DexaroViewControllerRef DexaroViewControllerCreate(int width, int height, Dexaro
         return nullptr;
     try {
         auto controller = std::make_unique<DexaroViewController>();
-        controller->window =
-            std::make_unique<DexaroApp>(engine->models.settings.get(), engine->models.menu.get(),
-                                        engine->models.saved.get(), Tool::jsonViewer);
+        controller->window = std::make_unique<DexaroApp>(
+            engine->models.settings.get(), engine->models.menu.get(), engine->models.saved.get(),
+            engine->launch.tool.value_or(Tool::jsonViewer));
         const qreal ratio =
             QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1;
         controller->window->resize(qRound(width / ratio), qRound(height / ratio));
         controller->view.window = controller->window.get();
-        if (!engine->models.notice.isEmpty()) {
-            // Once, when the loop runs and the window is up.
-            QPointer<DexaroApp> window = controller->window.get();
-            QTimer::singleShot(0, window, [window, notice = engine->models.notice] {
-                if (window)
-                    MessageBar::of(window)->showMessage(notice, noticeMs);
-            });
-        }
+        // Once, when the loop runs and the window is up.
+        QPointer<DexaroApp> window = controller->window.get();
+        QTimer::singleShot(0, window, [window, notice = engine->models.notice, launch = engine->launch] {
+            if (window)
+                applyLaunchRequest(window, launch, notice);
+        });
         controller->engine = engine; // owned from here on
         return controller.release();
     } catch (...) {
@@ -209,7 +254,7 @@ void DexaroViewMoveTo(DexaroViewRef view, int x, int y)
 void DexaroViewShow(DexaroViewRef view)
 {
     if (view && view->window)
-        view->window->show();
+        view->window->showWithSavedPlacement();
 }
 
 void DexaroEngineSetNextFrameCallback(DexaroEngineRef engine, void (*callback)(void *), void *user_data)

@@ -76,7 +76,7 @@ ImageDropZone::ImageDropZone(QWidget *parent)
     connect(dropTarget, &FileDropTarget::hoverChanged, this, &ImageDropZone::setHovered);
     connect(dropTarget, &FileDropTarget::dropped, this, [this](const QStringList &paths) {
         if (!paths.isEmpty())
-            receiveFile(paths.constFirst());
+            openPath(paths.constFirst());
     });
     connect(m_choose, &QAbstractButton::clicked, this, &ImageDropZone::chooseImage);
     kitstyle::followTheme(this);
@@ -106,7 +106,7 @@ void ImageDropZone::chooseImage()
     }
 }
 
-void ImageDropZone::receiveFile(const QString &path)
+void ImageDropZone::openPath(const QString &path)
 {
     try {
         const QByteArray bytes = files::readAll(path);

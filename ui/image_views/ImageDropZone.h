@@ -34,12 +34,13 @@ signals:
 
 public slots:
     void chooseImage();
+    // Reads the image file at `path`, as a drop of it does.
+    void openPath(const QString &path);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void receiveFile(const QString &path);
     void setHovered(bool hovered);
 
     bool m_hovered = false;

@@ -3,6 +3,7 @@
 #include "ui/json_viewer/JsonDetails.h"
 #include "ui/json_viewer/JsonTreeList.h"
 #include "ui/json_viewer/JsonTreeState.h"
+#include "ui/json_viewer/TreeQuery.h"
 #include "ui/kit/Kit.h"
 
 #include <QAction>
@@ -67,9 +68,33 @@ JsonTree::JsonTree(JsonTreeState *state, QWidget *parent)
     buttonLayout->addWidget(m_next);
     buttonLayout->addWidget(m_spinner);
     buttonLayout->addWidget(levelButton());
+    // The query field sits beside the search field and narrows the tree.
+    m_query = new QLineEdit(this);
+    m_query->setObjectName(QStringLiteral("treeQuery"));
+    m_query->setPlaceholderText(QStringLiteral("JSONPath query, e.g. $..price"));
+    m_query->setToolTip(QStringLiteral("Show only the nodes a JSONPath query selects"));
+    auto *queryIcon = m_query->addAction(QIcon(), QLineEdit::LeadingPosition);
+    auto *clearQuery = m_query->addAction(QIcon(), QLineEdit::TrailingPosition);
+    clearQuery->setToolTip(QStringLiteral("Clear"));
+    clearQuery->setVisible(false);
+    connect(clearQuery, &QAction::triggered, m_query, &QLineEdit::clear);
+    m_query->installEventFilter(this);
+    m_queryStatus = new QLabel(this);
+    m_queryStatus->setObjectName(QStringLiteral("queryStatus"));
+    m_queryStatus->hide();
+    m_queryError = new StatusBanner(QString(), true, this);
+    m_queryError->setObjectName(QStringLiteral("queryError"));
+    m_queryError->hide();
+    m_treeQuery = new TreeQuery(m_state);
+    auto *fields = new QHBoxLayout;
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->addWidget(m_search, 1);
+    fields->addWidget(m_query, 1);
+    fields->addWidget(m_queryStatus);
+
     m_bar = new QGridLayout;
     m_bar->setContentsMargins(0, 0, 0, 0);
-    m_bar->addWidget(m_search, 0, 0);
+    m_bar->addLayout(fields, 0, 0);
     m_bar->addWidget(m_buttons, 0, 1);
 
     m_list = new JsonTreeList(m_state);
@@ -89,7 +114,17 @@ JsonTree::JsonTree(JsonTreeState *state, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_bar);
+    layout->addWidget(m_queryError);
     layout->addWidget(split, 1);
+
+    m_queryTimer.setSingleShot(true);
+    m_queryTimer.setInterval(searchDelayMs);
+    connect(&m_queryTimer, &QTimer::timeout, this, &JsonTree::runQuery);
+    connect(m_query, &QLineEdit::textChanged, this, [this, clearQuery] {
+        clearQuery->setVisible(!m_query->text().isEmpty());
+        queryFieldChanged();
+    });
+    connect(m_treeQuery, &TreeQuery::changed, this, &JsonTree::refreshQueryBar);
 
     m_timer.setSingleShot(true);
     m_timer.setInterval(searchDelayMs);
@@ -106,11 +141,14 @@ JsonTree::JsonTree(JsonTreeState *state, QWidget *parent)
     connect(m_state, &JsonTreeState::rowsChanged, this, &JsonTree::refreshSearchBar);
     connect(m_state, &JsonTreeState::selectionChanged, this, &JsonTree::refreshDetails);
     connect(m_state, &JsonTreeState::workingChanged, this, &JsonTree::refreshSpinner);
-    kitstyle::followTheme(this, [this, searchIcon, clear] {
+    kitstyle::followTheme(this, [this, searchIcon, clear, queryIcon, clearQuery] {
         const Palette &palette = Palette::current();
         searchIcon->setIcon(kitstyle::glyphIcon(0xE8B6, palette.muted, 18));
         clear->setIcon(kitstyle::glyphIcon(0xE5CD, palette.muted, 16));
+        queryIcon->setIcon(kitstyle::glyphIcon(0xE152, palette.muted, 18));
+        clearQuery->setIcon(kitstyle::glyphIcon(0xE5CD, palette.muted, 16));
         m_counter->setStyleSheet(QStringLiteral("color: %1;").arg(kitstyle::css(palette.muted)));
+        m_queryStatus->setStyleSheet(QStringLiteral("color: %1;").arg(kitstyle::css(palette.muted)));
     });
     refreshSearchBar();
     refreshDetails();
@@ -145,12 +183,17 @@ void JsonTree::setBusy(bool busy)
 
 void JsonTree::refreshSpinner()
 {
-    m_spinner->setVisible(m_busy || m_state->isUpdatingRows());
+    m_spinner->setVisible(m_busy || m_state->isUpdatingRows() || m_treeQuery->isRunning());
 }
 
 bool JsonTree::searchPending() const
 {
     return m_timer.isActive() || m_state->isSearching();
+}
+
+bool JsonTree::queryPending() const
+{
+    return m_queryTimer.isActive() || m_treeQuery->isRunning();
 }
 
 void JsonTree::searchFieldChanged()
@@ -165,8 +208,46 @@ void JsonTree::searchFieldChanged()
     }
 }
 
+void JsonTree::queryFieldChanged()
+{
+    m_queryTimer.stop();
+    if (m_query->text().trimmed().isEmpty())
+        m_treeQuery->clear();
+    else
+        m_queryTimer.start();
+}
+
+void JsonTree::runQuery()
+{
+    // Trailing blanks are a typing habit, not part of the query.
+    QString text = m_query->text();
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    m_treeQuery->run(text);
+}
+
+void JsonTree::refreshQueryBar()
+{
+    const QString status = m_treeQuery->statusText();
+    const bool error = m_treeQuery->hasError();
+    m_queryError->setMessage(error ? status : QString());
+    m_queryError->setVisible(error);
+    m_queryStatus->setText(error ? QString() : status);
+    m_queryStatus->setVisible(!error && !status.isEmpty());
+    refreshSpinner();
+}
+
 bool JsonTree::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_query && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // Enter runs the query at once instead of after the typing delay.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_queryTimer.isActive()) {
+            m_queryTimer.stop();
+            runQuery();
+            return true;
+        }
+    }
     if (watched == m_search && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -18,6 +18,8 @@ class JsonTreeList;
 class JsonTreeState;
 class KitButton;
 class SmallSpinner;
+class StatusBanner;
+class TreeQuery;
 class TreeStart;
 
 // The searchable tree of one document with its details panel.
@@ -44,8 +46,14 @@ public:
     KitButton *previousButton() const { return m_previous; }
     KitButton *nextButton() const { return m_next; }
     Hint *emptyHint() const { return m_hint; }
+    QLineEdit *queryField() const { return m_query; }
+    QLabel *queryStatus() const { return m_queryStatus; }
+    StatusBanner *queryError() const { return m_queryError; }
+    TreeQuery *query() const { return m_treeQuery; }
     // A search is waiting for its delay or running on a worker.
     bool searchPending() const;
+    // A query is waiting for its delay or running on a worker.
+    bool queryPending() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -59,6 +67,9 @@ private:
     void placeButtons();
     void refreshSpinner();
     QWidget *levelButton();
+    void queryFieldChanged();
+    void runQuery();
+    void refreshQueryBar();
 
     JsonTreeState *m_state;
     QLineEdit *m_search;
@@ -72,7 +83,12 @@ private:
     QStackedWidget *m_detailsStack;
     JsonDetails *m_details;
     Hint *m_hint;
+    QLineEdit *m_query;
+    QLabel *m_queryStatus;
+    StatusBanner *m_queryError;
+    TreeQuery *m_treeQuery;
     QTimer m_timer;
+    QTimer m_queryTimer;
     bool m_oneLine = true;
     bool m_busy = false;
 };

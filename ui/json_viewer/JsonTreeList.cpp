@@ -67,6 +67,8 @@ QColor JsonTreeList::targetBackground(const TreeNode *node) const
         return palette.selection;
     if (m_state->matchOf(node))
         return kitstyle::withAlpha(palette.warning, m_state->isCurrentMatch(node) ? 0.28 : 0.12);
+    if (m_state->isPicked(node)) // selected by the query
+        return kitstyle::withAlpha(palette.accent, 0.12);
     return QColor(); // none
 }
 

@@ -196,6 +196,8 @@ void JsonTreeState::collectVisible(TreeNode &node, std::vector<TreeNode *> &out)
             continue;
         }
         TreeNode *child = &children[next++];
+        if (!shows(*child))
+            continue;
         out.push_back(child);
         if (child->expanded && child->isContainer() && child->value->childCount() > 0)
             stack.emplace_back(child, 0);
@@ -216,6 +218,12 @@ void JsonTreeState::rebuild()
     collectVisible(m_root, m_rows);
     renumberFrom(0);
     emit rowsChanged();
+}
+
+void JsonTreeState::setRowFilter(const TreeRowFilter *filter)
+{
+    m_filter = filter;
+    rebuild();
 }
 
 void JsonTreeState::showChildrenOf(TreeNode *node)
@@ -293,8 +301,10 @@ void JsonTreeState::startRowsRun(TreeNode *anchor, bool openAll, int openDepth)
         run.rows.push_back(&m_root);
     }
     const std::span<TreeNode> children = childrenOf(*anchor);
-    for (auto child = children.rbegin(); child != children.rend(); ++child)
-        run.pending.push_back(&*child);
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (shows(*child))
+            run.pending.push_back(&*child);
+    }
     continueRowsRun();
     if (m_rowsRun)
         emit workingChanged();
@@ -314,8 +324,10 @@ void JsonTreeState::continueRowsRun(bool toTheEnd)
         const bool open = run.openDepth >= 0 ? node->depth < run.openDepth : run.openAll || node->expanded;
         if (node->isContainer() && open) {
             const std::span<TreeNode> children = childrenOf(*node);
-            for (auto child = children.rbegin(); child != children.rend(); ++child)
-                run.pending.push_back(&*child);
+            for (auto child = children.rbegin(); child != children.rend(); ++child) {
+                if (shows(*child))
+                    run.pending.push_back(&*child);
+            }
         }
         if (!toTheEnd && steps % 1024 == 0 && slice.elapsed() >= m_sliceMs) {
             run.spread = true;

@@ -58,6 +58,16 @@ private:
     std::vector<TreeNode *> m_rows;             // the rows, the root's place left empty
 };
 
+// Decides which nodes a filtered tree shows (a query's result, say).
+class TreeRowFilter
+{
+public:
+    virtual ~TreeRowFilter() = default;
+    virtual bool shows(const TreeNode &node) const = 0;
+    // Nodes the filter picked themselves (not only shown on their way).
+    virtual bool picks(const TreeNode &node) const = 0;
+};
+
 // The matches of one search and where each sits, keyed by position text.
 struct TreeSearchResult
 {
@@ -111,6 +121,11 @@ public:
     // turns of the event loop like expandAll.
     void expandToLevel(int level);
     void rebuild();
+    // Only nodes the filter shows get rows; nothing shows every node.
+    // Rebuilds the rows.
+    void setRowFilter(const TreeRowFilter *filter);
+    bool isFiltered() const { return m_filter != nullptr; }
+    bool isPicked(const TreeNode *node) const { return m_filter && node && m_filter->picks(*node); }
 
     TreeNode *selected() const { return m_selected; }
     bool selectedBySearch() const { return m_selectedBySearch; }
@@ -179,6 +194,7 @@ private:
     void hideChildrenOf(TreeNode *node);
     void renumberFrom(size_t first);
 
+    bool shows(const TreeNode &node) const { return !m_filter || m_filter->shows(node); }
     void applySearch(TreeSearchResult result);
     void setUp();
     void openAtStart();
@@ -196,6 +212,7 @@ private:
     QTimer m_rowsTimer;
     int m_sliceMs = defaultSliceMs;
     size_t m_nodeCount = 0; // known when the document was prepared; 0 otherwise
+    const TreeRowFilter *m_filter = nullptr;
     QFutureWatcher<TreeSearchResult> m_searchWatcher;
     quint64 m_searchGeneration = 0; // bumped by every search and clear
     quint64 m_runningSearch = 0;    // the generation the worker's search belongs to

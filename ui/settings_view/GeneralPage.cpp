@@ -29,6 +29,7 @@ GeneralPage::GeneralPage(AppSettings &settings, std::function<bool()> highContra
     , m_theme(new Segmented({QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")}))
     , m_transparency(new SmallSwitch)
     , m_lineNumbers(new SmallSwitch)
+    , m_clipboardHints(new SmallSwitch)
     , m_fontSize(new FontSizeStepper(settings))
     , m_resetSplits(new KitButton(QStringLiteral("Reset all")))
 {
@@ -36,6 +37,7 @@ GeneralPage::GeneralPage(AppSettings &settings, std::function<bool()> highContra
     m_theme->setObjectName(QStringLiteral("themeChoice"));
     m_transparency->setObjectName(QStringLiteral("transparencySwitch"));
     m_lineNumbers->setObjectName(QStringLiteral("lineNumbersSwitch"));
+    m_clipboardHints->setObjectName(QStringLiteral("clipboardHintsSwitch"));
     m_resetSplits->setObjectName(QStringLiteral("resetSplitsButton"));
 
     auto *content = new QWidget;
@@ -66,6 +68,10 @@ GeneralPage::GeneralPage(AppSettings &settings, std::function<bool()> highContra
         QStringLiteral(
             "Drag the divider between two panes to resize them; double-click it to even them out."),
         m_resetSplits, false));
+    layout->addRow(new SettingRow(QStringLiteral("Suggest tools for the clipboard"),
+                                  QStringLiteral("When Dexaro gains focus, offer the tool for what you copied. "
+                                                 "The clipboard is read only then, and never leaves Dexaro."),
+                                  m_clipboardHints, true));
 
     column->addWidget(new SettingsGroupLabel(QStringLiteral("Appearance")));
     column->addWidget(appearance);
@@ -92,6 +98,8 @@ GeneralPage::GeneralPage(AppSettings &settings, std::function<bool()> highContra
             [this](bool on) { m_settings.setReduceTransparency(on); });
     connect(m_lineNumbers, &QAbstractButton::clicked, this,
             [this](bool on) { m_settings.setLineNumbers(on); });
+    connect(m_clipboardHints, &QAbstractButton::clicked, this,
+            [this](bool on) { m_settings.setClipboardHints(on); });
     connect(m_resetSplits, &QAbstractButton::clicked, &m_settings, &AppSettings::resetSplits);
     connect(&m_settings, &AppSettings::changed, this, &GeneralPage::refresh);
     refresh();
@@ -106,6 +114,7 @@ void GeneralPage::refresh()
     m_transparency->setEnabled(!highContrast);
     m_transparencyRow->setDescription(highContrast ? highContrastText : solidText);
     m_lineNumbers->setChecked(m_settings.lineNumbers());
+    m_clipboardHints->setChecked(m_settings.clipboardHints());
     m_resetSplits->setEnabled(m_settings.hasSplits());
 }
 

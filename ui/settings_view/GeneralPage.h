@@ -26,6 +26,7 @@ public:
     SmallSwitch *transparency() const { return m_transparency; }
     SettingRow *transparencyRow() const { return m_transparencyRow; }
     SmallSwitch *lineNumbers() const { return m_lineNumbers; }
+    SmallSwitch *clipboardHints() const { return m_clipboardHints; }
     FontSizeStepper *fontSize() const { return m_fontSize; }
     KitButton *resetSplits() const { return m_resetSplits; }
 
@@ -38,6 +39,7 @@ private:
     SmallSwitch *m_transparency;
     SettingRow *m_transparencyRow;
     SmallSwitch *m_lineNumbers;
+    SmallSwitch *m_clipboardHints;
     FontSizeStepper *m_fontSize;
     KitButton *m_resetSplits;
 };

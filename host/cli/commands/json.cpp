@@ -1,4 +1,4 @@
-// dexaro-cli json ACTION: format, minify, validate, escape, unescape, diff, search.
+// dexaro-cli json ACTION: format, minify, validate, escape, unescape, diff, search, query.
 #include "host/cli/CliCommand.h"
 #include "host/cli/LoneSurrogates.h"
 
@@ -7,6 +7,7 @@
 #include "core/json/JsonSearch.h"
 #include "core/json/JsonTools.h"
 #include "core/json/JsonVerdict.h"
+#include "core/json/path/JsonPath.h"
 
 #include <QCommandLineParser>
 #include <QLocale>
@@ -34,10 +35,13 @@ QString usage()
                         "       [--patch] LEFT RIGHT          List the differences, one per line, or\n"
                         "                                     write them as a JSON Patch.\n"
                         "  search QUERY [FILE]                Print the path of every key or value that\n"
-                        "                                     contains QUERY (case-insensitive)."),
+                        "                                     contains QUERY (case-insensitive).\n"
+                        "  query [--paths] EXPR [FILE]        Print the values a JSONPath query\n"
+                        "                                     selects as one JSON array; --paths\n"
+                        "                                     prints their normalized paths."),
          QStringLiteral("Options:\n"
                         "  --jsonc     Accept // and /* */ comments and trailing commas (format,\n"
-                        "              minify, validate, diff, search); format keeps the comments.\n"
+                        "              minify, validate, diff, search, query); format keeps them.\n"
                         "  -h, --help  Show this help."),
          QStringLiteral("Run dexaro-cli json ACTION --help for the options of an action.")});
 }
@@ -105,6 +109,48 @@ const QCommandLineOption &jsoncOption()
 JsonDialect dialectOf(const QCommandLineParser &parser)
 {
     return parser.isSet(jsoncOption()) ? JsonDialect::comments : JsonDialect::strict;
+}
+
+// One line: a JSON array of the selected values, or of their normalized
+// paths. The query is checked before the document is read.
+int runQuery(CliContext &context)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption paths(QStringLiteral("paths"),
+                                   QStringLiteral("Print normalized paths instead of values."));
+    parser.addOption(paths);
+    parser.addOption(jsoncOption());
+    parser.addPositionalArgument(QStringLiteral("EXPR"),
+                                 QStringLiteral("The JSONPath query, such as $..id."));
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Input file; standard input when absent."),
+                                 QStringLiteral("[FILE]"));
+    const auto arguments =
+        parseAction(context, parser, QStringLiteral("query"),
+                    QStringLiteral("Select parts of a JSON document with a JSONPath query."), 1, 2);
+    if (!arguments)
+        return context.exitCode();
+    const JsonPath query = JsonPath::compile(arguments->at(0));
+    const JsonValuePtr document =
+        JsonTools::parse(CliContext::readText(arguments->value(1)), dialectOf(parser));
+    const JsonPathResult result = query.select(*document);
+    // Written in pieces, so a large selection is never held twice as text.
+    LoneSurrogateEscaper escaper;
+    const auto write = [&escaper](QStringView piece) { CliContext::writeOut(escaper.feed(piece)); };
+    write(u"[");
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        if (i > 0)
+            write(u",");
+        if (parser.isSet(paths)) {
+            const QString path = JsonPath::normalizedPath(*document, result.position(i));
+            write(QString(QLatin1Char('"') + JsonTools::escape(path) + QLatin1Char('"')));
+        } else {
+            JsonTools::serialize(result.value(i), std::nullopt, write);
+        }
+    }
+    write(u"]");
+    CliContext::writeLine(escaper.finish());
+    return 0;
 }
 
 int run(CliContext &context)
@@ -233,6 +279,8 @@ int run(CliContext &context)
                                        .arg(QLocale(QLocale::English).toString(JsonSearch::maxMatches)));
         return 0;
     }
+    if (action == QLatin1String("query"))
+        return runQuery(context);
     if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
         CliContext::writeOut(usage());
         return 0;
@@ -244,7 +292,7 @@ int run(CliContext &context)
 
 const CliRegistration
     registration({QStringLiteral("json"),
-                  QStringLiteral("Format, minify, validate, escape, compare and search JSON."), run});
+                  QStringLiteral("Format, minify, validate, escape, compare, search and query JSON."), run});
 
 } // namespace
 } // namespace dexaro::cli

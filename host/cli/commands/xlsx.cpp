@@ -1,8 +1,9 @@
-// dexaro-cli xlsx [FILE] -o OUT.xlsx: a JSON object or array of objects as a workbook.
+// dexaro-cli xlsx [--path JSONPATH] [FILE] -o OUT.xlsx: a JSON object or array of objects as a workbook.
 #include "host/cli/CliCommand.h"
 
 #include "core/errors/ToolException.h"
 #include "core/json/JsonTools.h"
+#include "core/xlsx/XlsxRows.h"
 #include "core/xlsx/XlsxWriter.h"
 
 #include <QCommandLineParser>
@@ -20,6 +21,13 @@ int run(CliContext &context)
     const QCommandLineOption jsonc(QStringLiteral("jsonc"),
                                    QStringLiteral("Accept // and /* */ comments and trailing commas."));
     parser.addOption(jsonc);
+    const QCommandLineOption path(
+        QStringLiteral("path"),
+        QStringLiteral("JSONPath of the rows: the items of the one array it selects, or "
+                       "each node it selects. $ is the whole document. By default an "
+                       "object's only array of objects, else the document."),
+        QStringLiteral("JSONPATH"));
+    parser.addOption(path);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("JSON input; standard input when absent."),
                                  QStringLiteral("[FILE]"));
@@ -32,10 +40,11 @@ int run(CliContext &context)
     if (parser.positionalArguments().size() > 1)
         throw UsageError(QStringLiteral("Give at most one input file."));
 
-    QString json = CliContext::readText(parser.positionalArguments().value(0));
-    if (parser.isSet(jsonc)) // the workbook is built from the same document without its comments
-        json = JsonTools::format(json, {std::nullopt, JsonDialect::comments, false, false});
-    const QByteArray workbook = XlsxWriter::xlsx(json);
+    const JsonValuePtr document =
+        JsonTools::parse(CliContext::readText(parser.positionalArguments().value(0)),
+                         parser.isSet(jsonc) ? JsonDialect::comments : JsonDialect::strict);
+    const QString rows = parser.isSet(path) ? parser.value(path) : XlsxRows::automaticPath(*document);
+    const QByteArray workbook = XlsxWriter::xlsx(*document, rows);
     CliContext::writeResult(parser.value(output), workbook);
     return 0;
 }

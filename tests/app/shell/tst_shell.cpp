@@ -77,9 +77,9 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("tools");
         QTest::newRow("json with spaces around")
-            << "  JSON  " << QStringList{"jsonViewer", "jsonFormatter", "jsonValidator",
-                                         "jsonDiff",   "jsonEscape",    "jsonToXlsx",
-                                         "jwt"};
+            << "  JSON  " << QStringList{"jsonViewer", "jsonFormatter", "jsonValidator", "jsonDiff",
+                                         "jsonEscape", "jsonToXlsx",    "jsonYaml",      "jwt"};
+        QTest::newRow("search word") << "crontab" << QStringList{"cron"};
         QTest::newRow("description match") << "sha-256" << QStringList{"hash"};
         QTest::newRow("no match") << "zzz" << QStringList{};
     }

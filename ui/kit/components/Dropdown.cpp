@@ -63,7 +63,13 @@ QSize Dropdown::sizeHint() const
     for (const QString &label : m_labels)
         widest =
             std::max({widest, surrounding.horizontalAdvance(label), largeLabel.horizontalAdvance(label)});
-    return {std::min(widthCap, int(std::ceil(widest + extraWidth))), controlHeight};
+    return {std::min(m_widthCap, int(std::ceil(widest + extraWidth))), controlHeight};
+}
+
+void Dropdown::setWidthCap(int cap)
+{
+    m_widthCap = cap;
+    updateGeometry();
 }
 
 bool Dropdown::isMenuOpen() const

@@ -43,6 +43,9 @@ public:
     void setCurrentIndex(int index);
     QString currentText() const { return m_labels.value(m_current); }
 
+    // Lets a drop-down of longer labels (paths, say) grow past widthCap.
+    void setWidthCap(int cap);
+
     bool isMenuOpen() const;
     void openMenu();
     void closeMenu();
@@ -66,6 +69,7 @@ private:
 
     QStringList m_labels;
     int m_current = 0;
+    int m_widthCap = widthCap;
     DropdownMenu *m_menu = nullptr;
 };
 

@@ -106,8 +106,12 @@ void InputPane::openFile()
                       QStringLiteral("Couldn't open the file: ") + errorMessage(std::current_exception()));
         return;
     }
-    if (!path || !self)
-        return;
+    if (path && self)
+        openPath(*path);
+}
+
+void InputPane::openPath(const QString &path)
+{
     // Reading and decoding a large file takes a while: off the UI thread,
     // and only the newest open is applied.
     struct Opened
@@ -131,7 +135,7 @@ void InputPane::openFile()
             showError(this, replacedBytesMessage(opened.file.replacedBytes));
         emit fileOpened();
     });
-    watcher->setFuture(QtConcurrent::run([path = *path] {
+    watcher->setFuture(QtConcurrent::run([path] {
         Opened opened;
         try {
             opened.file = files::readTextFile(path);

@@ -44,6 +44,8 @@ public slots:
     // Asks for a file, then reads it on a worker; the text replaces the
     // input when it is in (fileOpened() follows).
     void openFile();
+    // Reads the file at `path` on a worker, as openFile does after its dialog.
+    void openPath(const QString &path);
 
 signals:
     void fileOpened();

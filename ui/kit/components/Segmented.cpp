@@ -1,5 +1,7 @@
 #include "ui/kit/components/Segmented.h"
 
+#include <QAction>
+
 #include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 #include "ui/kit/components/KitStyle.h"
@@ -148,6 +150,23 @@ Segmented::Segmented(const QStringList &labels, int current, QWidget *parent)
     m_strip->resize(m_strip->sizeHint());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     kitstyle::followTheme(m_strip);
+    offerChoicesAsActions();
+}
+
+// Each choice is also a QAction of the widget, so the command palette can
+// list and choose it like a button.
+void Segmented::offerChoicesAsActions()
+{
+    for (QAction *action : actions()) {
+        removeAction(action);
+        delete action;
+    }
+    for (int i = 0; i < m_labels.size(); ++i) {
+        // Action texts mark mnemonics with '&'; a label's own '&' is doubled.
+        auto *action = new QAction(QString(m_labels.at(i)).replace(u'&', QStringLiteral("&&")), this);
+        connect(action, &QAction::triggered, this, [this, i] { choose(i); });
+        addAction(action);
+    }
 }
 
 QWidget *Segmented::strip() const
@@ -162,6 +181,7 @@ void Segmented::setItems(const QStringList &labels)
     m_strip->resize(m_strip->sizeHint());
     updateGeometry();
     m_strip->update();
+    offerChoicesAsActions();
 }
 
 void Segmented::setCurrentIndex(int index)

@@ -46,6 +46,7 @@ signals:
     void currentIndexChanged(int index);
 
 private:
+    void offerChoicesAsActions();
     friend class SegmentStrip;
     void choose(int index);
 
