@@ -66,10 +66,10 @@ private:
     void refreshDetails();
     void placeButtons();
     void refreshSpinner();
+    QWidget *levelButton();
     void queryFieldChanged();
     void runQuery();
     void refreshQueryBar();
-    QWidget *levelButton();
 
     JsonTreeState *m_state;
     QLineEdit *m_search;

@@ -39,11 +39,12 @@ QString headerList(const QStringList &headers)
 
 // Parses once for both the choices and the table. A chosen array that the
 // new text no longer holds gives way to the automatic choice.
+// With comments allowed they are skipped like white space.
 LiveCompute<XlsxPreview>::Compute previewFor(const std::optional<QString> &chosen, bool comments)
 {
-    return [chosen, comments](const QStringList &inputs) {
-        const JsonValuePtr document =
-            JsonTools::parse(inputs.value(0), comments ? JsonDialect::comments : JsonDialect::strict);
+    const JsonDialect dialect = comments ? JsonDialect::comments : JsonDialect::strict;
+    return [chosen, dialect](const QStringList &inputs) {
+        const JsonValuePtr document = JsonTools::parse(inputs.value(0), dialect);
         XlsxPreview preview;
         preview.choices = XlsxRows::choices(*document);
         preview.rowsPath = XlsxRows::automaticPath(*document);
@@ -71,13 +72,6 @@ QString choiceLabel(const XlsxRowsChoice &choice)
     return QStringLiteral("%1 (%2)").arg(path, TextStatusLine::grouped(choice.rows));
 }
 
-// With comments allowed, the table is built from the same document written
-// without them; parse errors name the place in the text as typed.
-QString withoutComments(const QString &text, bool comments)
-{
-    return comments ? JsonTools::format(text, {std::nullopt, JsonDialect::comments, false, false}) : text;
-}
-
 } // namespace
 
 JsonToXlsxView::JsonToXlsxView(QWidget *parent)
@@ -92,9 +86,7 @@ JsonToXlsxView::JsonToXlsxView(QWidget *parent)
     m_comments->setObjectName(QStringLiteral("allowComments"));
     m_comments->setToolTip(QStringLiteral("Accept // and /* */ comments and trailing commas"));
     options->addControl(m_comments);
-    connect(m_comments, &CheckLabel::toggled, this, [this](bool comments) {
-        m_live->setCompute(previewFor(m_chosenRows, comments), {m_chosenRows.value_or(QString()), comments});
-    });
+    connect(m_comments, &CheckLabel::toggled, this, [this] { chooseRows(m_chosenRows); });
 
     auto *line = new QWidget(this);
     m_line = new QGridLayout(line);
@@ -170,8 +162,8 @@ void JsonToXlsxView::resizeEvent(QResizeEvent *event)
 void JsonToXlsxView::chooseRows(const std::optional<QString> &path)
 {
     m_chosenRows = path;
-    m_live->setCompute(previewFor(path, m_comments->isChecked()),
-                       {path.value_or(QString()), m_comments->isChecked()});
+    const bool comments = m_comments->isChecked();
+    m_live->setCompute(previewFor(path, comments), {path.value_or(QString()), comments});
 }
 
 void JsonToXlsxView::refreshRowsFrom(const XlsxPreview &preview)
@@ -263,11 +255,12 @@ void JsonToXlsxView::startDownload(Format format)
     const bool comments = m_comments->isChecked();
     watcher->setFuture(runInBackground(
         [format, rowsPath, comments](const QStringList &inputs) {
-            const QString text = withoutComments(inputs.value(0), comments);
+            const JsonValuePtr document =
+                JsonTools::parse(inputs.value(0), comments ? JsonDialect::comments : JsonDialect::strict);
             if (format == Format::xlsx)
-                return XlsxWriter::xlsx(text, rowsPath);
+                return XlsxWriter::xlsx(*document, rowsPath);
             // A byte order mark, so Excel reads the file as UTF-8.
-            return XlsxWriter::csvBytes(XlsxWriter::table(text, rowsPath),
+            return XlsxWriter::csvBytes(XlsxWriter::table(*document, rowsPath),
                                         XlsxWriter::CsvFormulas::neutralise, true);
         },
         {m_input->text()}));

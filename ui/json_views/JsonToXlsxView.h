@@ -12,8 +12,8 @@ class QGridLayout;
 
 namespace dexaro {
 
-class Dropdown;
 class CheckLabel;
+class Dropdown;
 class ElidedLabel;
 class InputPane;
 class FilledButton;
@@ -84,9 +84,9 @@ private:
     FilledButton *m_download;
     FilledButton *m_downloadCsv;
     StatusBanner *m_banner;
+    CheckLabel *m_comments;
     std::optional<QString> m_chosenRows;
     QStringList m_rowsPaths; // the path of each entry of "Rows from"
-    CheckLabel *m_comments;
     std::optional<QString> m_downloadError;
     bool m_downloading = false;
     int m_downloadGeneration = 0;

@@ -41,7 +41,7 @@ QString usage()
                         "                                     prints their normalized paths."),
          QStringLiteral("Options:\n"
                         "  --jsonc     Accept // and /* */ comments and trailing commas (format,\n"
-                        "              minify, validate, diff, search); format keeps the comments.\n"
+                        "              minify, validate, diff, search, query); format keeps them.\n"
                         "  -h, --help  Show this help."),
          QStringLiteral("Run dexaro-cli json ACTION --help for the options of an action.")});
 }
@@ -99,6 +99,18 @@ JsonValuePtr parseSide(const QString &side, const QString &file, JsonDialect dia
     }
 }
 
+const QCommandLineOption &jsoncOption()
+{
+    static const QCommandLineOption option(
+        QStringLiteral("jsonc"), QStringLiteral("Accept // and /* */ comments and trailing commas."));
+    return option;
+}
+
+JsonDialect dialectOf(const QCommandLineParser &parser)
+{
+    return parser.isSet(jsoncOption()) ? JsonDialect::comments : JsonDialect::strict;
+}
+
 // One line: a JSON array of the selected values, or of their normalized
 // paths. The query is checked before the document is read.
 int runQuery(CliContext &context)
@@ -107,6 +119,7 @@ int runQuery(CliContext &context)
     const QCommandLineOption paths(QStringLiteral("paths"),
                                    QStringLiteral("Print normalized paths instead of values."));
     parser.addOption(paths);
+    parser.addOption(jsoncOption());
     parser.addPositionalArgument(QStringLiteral("EXPR"),
                                  QStringLiteral("The JSONPath query, such as $..id."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
@@ -118,7 +131,8 @@ int runQuery(CliContext &context)
     if (!arguments)
         return context.exitCode();
     const JsonPath query = JsonPath::compile(arguments->at(0));
-    const JsonValuePtr document = JsonTools::parse(CliContext::readText(arguments->value(1)));
+    const JsonValuePtr document =
+        JsonTools::parse(CliContext::readText(arguments->value(1)), dialectOf(parser));
     const JsonPathResult result = query.select(*document);
     // Written in pieces, so a large selection is never held twice as text.
     LoneSurrogateEscaper escaper;
@@ -137,18 +151,6 @@ int runQuery(CliContext &context)
     write(u"]");
     CliContext::writeLine(escaper.finish());
     return 0;
-}
-
-const QCommandLineOption &jsoncOption()
-{
-    static const QCommandLineOption option(
-        QStringLiteral("jsonc"), QStringLiteral("Accept // and /* */ comments and trailing commas."));
-    return option;
-}
-
-JsonDialect dialectOf(const QCommandLineParser &parser)
-{
-    return parser.isSet(jsoncOption()) ? JsonDialect::comments : JsonDialect::strict;
 }
 
 int run(CliContext &context)

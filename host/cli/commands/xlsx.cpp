@@ -18,6 +18,9 @@ int run(CliContext &context)
                                     QStringLiteral("The .xlsx file to write (- for standard output)."),
                                     QStringLiteral("OUT.xlsx"));
     parser.addOption(output);
+    const QCommandLineOption jsonc(QStringLiteral("jsonc"),
+                                   QStringLiteral("Accept // and /* */ comments and trailing commas."));
+    parser.addOption(jsonc);
     const QCommandLineOption path(
         QStringLiteral("path"),
         QStringLiteral("JSONPath of the rows: the items of the one array it selects, or "
@@ -25,9 +28,6 @@ int run(CliContext &context)
                        "object's only array of objects, else the document."),
         QStringLiteral("JSONPATH"));
     parser.addOption(path);
-    const QCommandLineOption jsonc(QStringLiteral("jsonc"),
-                                   QStringLiteral("Accept // and /* */ comments and trailing commas."));
-    parser.addOption(jsonc);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("JSON input; standard input when absent."),
                                  QStringLiteral("[FILE]"));
@@ -40,9 +40,9 @@ int run(CliContext &context)
     if (parser.positionalArguments().size() > 1)
         throw UsageError(QStringLiteral("Give at most one input file."));
 
-    const JsonDialect dialect = parser.isSet(jsonc) ? JsonDialect::comments : JsonDialect::strict;
     const JsonValuePtr document =
-        JsonTools::parse(CliContext::readText(parser.positionalArguments().value(0)), dialect);
+        JsonTools::parse(CliContext::readText(parser.positionalArguments().value(0)),
+                         parser.isSet(jsonc) ? JsonDialect::comments : JsonDialect::strict);
     const QString rows = parser.isSet(path) ? parser.value(path) : XlsxRows::automaticPath(*document);
     const QByteArray workbook = XlsxWriter::xlsx(*document, rows);
     CliContext::writeResult(parser.value(output), workbook);
