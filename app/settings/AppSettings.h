@@ -26,9 +26,9 @@ struct AppSettingsValues
     // Offer a tool for what the clipboard holds when the window gains focus.
     bool clipboardHints = true;
     // The window's place when it last closed (see WindowPlacement), or empty.
-    QString windowPlacement;
+    QString windowPlacement = {};
     // Ids of the command palette's entries, most recently used first.
-    QStringList recentCommands;
+    QStringList recentCommands = {};
     QMap<QString, double> splits;
 };
 
