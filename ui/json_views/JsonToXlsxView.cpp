@@ -115,14 +115,21 @@ JsonToXlsxView::JsonToXlsxView(QWidget *parent)
     hintLayout->setContentsMargins(0, 0, 0, 0);
     hintLayout->addWidget(m_spinner);
     hintLayout->addWidget(m_tableHint, 1);
-    auto *controls = new QHBoxLayout;
-    controls->addStretch(1);
-    controls->addWidget(rowsLabel);
-    controls->addWidget(m_rowsFrom);
-    controls->addWidget(m_downloadCsv);
-    controls->addWidget(m_download);
+    // The choice and the two downloads wrap onto more lines in a narrow window.
+    auto *controls = new QWidget(line);
+    auto *flow = new FlowLayout(8, 6, controls);
+    auto *rowsChoice = new QWidget(controls);
+    auto *rowsLayout = new QHBoxLayout(rowsChoice);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->addWidget(rowsLabel);
+    rowsLayout->addWidget(m_rowsFrom);
+    rowsLabel->setParent(rowsChoice);
+    m_rowsFrom->setParent(rowsChoice);
+    flow->addWidget(rowsChoice);
+    flow->addWidget(m_downloadCsv);
+    flow->addWidget(m_download);
     m_line->addWidget(m_hintBox, 0, 0);
-    m_line->addLayout(controls, 0, 1);
+    m_line->addWidget(controls, 0, 1);
     m_line->setColumnStretch(0, 1);
     m_banner = new StatusBanner(QString(), true, this);
     m_banner->setErrorTarget(pane->editor());

@@ -96,6 +96,8 @@ TextCompareView::TextCompareView(QWidget *parent)
     rowLayout->setContentsMargins(2, 0, 0, 4);
     m_summary = new QLabel(m_resultRow);
     m_summary->setObjectName(QStringLiteral("summary"));
+    // A long summary is cut rather than widening the window.
+    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_comparing = new QWidget(m_resultRow);
     auto *comparingLayout = new QHBoxLayout(m_comparing);
     comparingLayout->setContentsMargins(8, 0, 0, 0);

@@ -75,8 +75,8 @@ int run(CliContext &context)
                                  QStringLiteral("Write BSD-style lines: SHA256 (FILE) = digest."));
     const QCommandLineOption check(
         QStringList{QStringLiteral("c"), QStringLiteral("check")},
-        QStringLiteral("Read checksums from LIST (as written by sha256sum, md5sum ... with or without --tag) "
-                       "and check them; exit 1 when any fails."),
+        QStringLiteral("Check the files listed in LIST, as sha256sum, md5sum and the like write "
+                       "it (with or without --tag); exit 1 when any fails."),
         QStringLiteral("LIST"));
     parser.addOptions({algorithm, keyText, keyFile, tag, check});
     parser.addPositionalArgument(QStringLiteral("FILE"),
@@ -135,8 +135,7 @@ int run(CliContext &context)
 }
 
 const CliRegistration registration({QStringLiteral("hash"),
-                                    QStringLiteral("Print or check digests and HMACs (MD5, SHA-1, SHA-2, "
-                                                   "SHA-3, BLAKE2b)."),
+                                    QStringLiteral("Print or check digests and HMACs (MD5 to BLAKE2b)."),
                                     run});
 
 } // namespace

@@ -163,7 +163,7 @@ private slots:
         menu.setHidden(Tool::lorem, true);
         store.waitForWrites();
         PreferencesStore again(path());
-        QCOMPARE(again.getStringList("menu.order")->size(), 24);
+        QCOMPARE(again.getStringList("menu.order")->size(), toolCount);
         QVERIFY(again.getStringList("menu.hidden")->contains("lorem"));
     }
 };

@@ -80,7 +80,7 @@ private slots:
             << "  JSON  " << QStringList{"jsonViewer", "jsonFormatter", "jsonValidator", "jsonDiff",
                                          "jsonEscape", "jsonToXlsx",    "jsonYaml",      "jwt"};
         QTest::newRow("search word") << "crontab" << QStringList{"cron"};
-        QTest::newRow("description match") << "sha-256" << QStringList{"hash"};
+        QTest::newRow("description match") << "blake2b" << QStringList{"hash"};
         QTest::newRow("no match") << "zzz" << QStringList{};
     }
     void sidebarFilter()

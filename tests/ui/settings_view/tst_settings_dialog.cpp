@@ -151,12 +151,15 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("down") << 0 << int(Qt::Key_Down)
-                              << QStringList{"url", "base64", "jwt", "charInspector"};
-        QTest::newRow("up") << 2 << int(Qt::Key_Up) << QStringList{"base64", "jwt", "url", "charInspector"};
+                              << QStringList{"url", "base64", "jwt", "charInspector", "htmlEntities", "gzip"};
+        QTest::newRow("up") << 2 << int(Qt::Key_Up)
+                            << QStringList{"base64", "jwt", "url", "charInspector", "htmlEntities", "gzip"};
         QTest::newRow("up at the top")
-            << 0 << int(Qt::Key_Up) << QStringList{"base64", "url", "jwt", "charInspector"};
+            << 0 << int(Qt::Key_Up)
+            << QStringList{"base64", "url", "jwt", "charInspector", "htmlEntities", "gzip"};
         QTest::newRow("down at the bottom")
-            << 3 << int(Qt::Key_Down) << QStringList{"base64", "url", "jwt", "charInspector"};
+            << 5 << int(Qt::Key_Down)
+            << QStringList{"base64", "url", "jwt", "charInspector", "htmlEntities", "gzip"};
     }
     void menuItemsMoveByKeyboard()
     {
@@ -232,7 +235,8 @@ private slots:
         encoding->dragTo(end);
         encoding->endDrag();
         QCOMPARE(menu.toolsIn(ToolCategory::encoding),
-                 QList<Tool>({Tool::url, Tool::jwt, Tool::charInspector, Tool::base64}));
+                 QList<Tool>({Tool::url, Tool::jwt, Tool::charInspector, Tool::htmlEntities, Tool::gzip,
+                              Tool::base64}));
         QCOMPARE(menu.toolsIn(ToolCategory::data).first(), Tool::jsonViewer);
         QCOMPARE(encoding->rows().last(), first); // the row itself moved
         page.resetButton()->click();
