@@ -1,5 +1,7 @@
 #include "ui/kit/components/ScrollPage.h"
 
+#include "ui/kit/components/KitStyle.h"
+
 namespace dexaro {
 
 QScrollArea *scrollPage(QWidget *content)
@@ -11,6 +13,8 @@ QScrollArea *scrollPage(QWidget *content)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
+    // The slim bars of the other panes, in the theme's colours.
+    kitstyle::followTheme(scroll, [scroll] { kitstyle::styleScrollBars(scroll); });
     return scroll;
 }
 
