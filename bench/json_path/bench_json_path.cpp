@@ -89,8 +89,8 @@ int measure(const QString &path, const QString &queryText)
     });
     std::printf("%.1f MB file, query %s: parse %.0f ms, query %.0f ms (%lld matches) = %.2fx the parse; "
                 "normalized paths of all matches %.0f ms\n",
-                file.size() / 1e6, qPrintable(queryText), parseMs, queryMs,
-                static_cast<long long>(matches), queryMs / parseMs, pathsMs);
+                file.size() / 1e6, qPrintable(queryText), parseMs, queryMs, static_cast<long long>(matches),
+                queryMs / parseMs, pathsMs);
     return 0;
 }
 

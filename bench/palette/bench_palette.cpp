@@ -22,8 +22,9 @@ namespace {
 
 QList<PaletteCommand> thousandCommands()
 {
-    static const char *verbs[] = {"Format", "Minify", "Copy output", "Clear", "Download", "Load sample",
-                                  "Swap sides", "Expand all", "Collapse all", "Generate", "Decode", "Encode"};
+    static const char *verbs[] = {"Format",       "Minify",      "Copy output", "Clear",
+                                  "Download",     "Load sample", "Swap sides",  "Expand all",
+                                  "Collapse all", "Generate",    "Decode",      "Encode"};
     QList<PaletteCommand> commands;
     int n = 0;
     while (commands.size() < 1000) {
@@ -35,8 +36,12 @@ QList<PaletteCommand> thousandCommands()
                                       : tools::title(tool) + QStringLiteral(": ") +
                                             QString::fromLatin1(verbs[n % std::size(verbs)]) +
                                             QStringLiteral(" %1").arg(n);
-            commands.append({QStringLiteral("c%1").arg(n), title, tools::description(tool), tools::keywords(tool),
-                             tools::icon(tool), {}});
+            commands.append({QStringLiteral("c%1").arg(n),
+                             title,
+                             tools::description(tool),
+                             tools::keywords(tool),
+                             tools::icon(tool),
+                             {}});
             ++n;
         }
     }
@@ -72,8 +77,8 @@ int main(int argc, char **argv)
             total += ms;
             ++keys;
         }
-        std::printf("%-16s %2d keys  mean %6.2f ms  worst %6.2f ms  (%d rows left)\n", query, keys, total / keys,
-                    worst, palette.list()->model()->rowCount());
+        std::printf("%-16s %2d keys  mean %6.2f ms  worst %6.2f ms  (%d rows left)\n", query, keys,
+                    total / keys, worst, palette.list()->model()->rowCount());
     }
     // The ranking alone, without the view.
     const QList<PaletteCommand> commands = thousandCommands();

@@ -68,10 +68,11 @@ GeneralPage::GeneralPage(AppSettings &settings, std::function<bool()> highContra
         QStringLiteral(
             "Drag the divider between two panes to resize them; double-click it to even them out."),
         m_resetSplits, false));
-    layout->addRow(new SettingRow(QStringLiteral("Suggest tools for the clipboard"),
-                                  QStringLiteral("When Dexaro gains focus, offer the tool for what you copied. "
-                                                 "The clipboard is read only then, and never leaves Dexaro."),
-                                  m_clipboardHints, true));
+    layout->addRow(
+        new SettingRow(QStringLiteral("Suggest tools for the clipboard"),
+                       QStringLiteral("When Dexaro gains focus, offer the tool for what you copied. "
+                                      "The clipboard is read only then, and never leaves Dexaro."),
+                       m_clipboardHints, true));
 
     column->addWidget(new SettingsGroupLabel(QStringLiteral("Appearance")));
     column->addWidget(appearance);
