@@ -169,8 +169,15 @@ private slots:
     {
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<int>("patterns");
-        QTest::newRow("seed 1") << 1u << 3000;
-        QTest::newRow("seed 20261216") << 20261216u << 3000;
+        // Sanitizers slow the engines tenfold; fewer patterns keep the run
+        // inside the test time limit there.
+#if defined(__SANITIZE_ADDRESS__)
+        constexpr int patterns = 400;
+#else
+        constexpr int patterns = 3000;
+#endif
+        QTest::newRow("seed 1") << 1u << patterns;
+        QTest::newRow("seed 20261216") << 20261216u << patterns;
     }
     void randomPatternsAgree()
     {
