@@ -14,19 +14,22 @@ QStringList knownActions(Tool tool)
     };
     switch (tool) {
     case Tool::jsonViewer:
-        return labels({"Text", "Tree", "Open file", "Sample", "Clear"});
+        return labels({"Text", "Tree", "Allow comments", "Open file", "Sample", "Clear"});
     case Tool::jsonFormatter:
-        return labels({"2 spaces", "4 spaces", "Tab", "Minify", "Open file", "Sample", "Clear", "Copy"});
+        return labels({"2 spaces", "4 spaces", "Tab", "Minify", "Allow comments", "Sort keys",
+                       "Escape non-ASCII", "Open file", "Sample", "Clear", "Copy"});
     case Tool::jsonValidator:
         return labels({"Open file", "Sample", "Clear"});
     case Tool::jsonDiff:
-        return labels({"Open file", "Sample", "Clear", "By position", "Ignore order", "Match by key"});
+        return labels({"Open file", "Sample", "Clear", "By position", "Ignore order", "Match by key",
+                       "Allow comments"});
     case Tool::wordCounter:
         return labels({"Open file", "Sample", "Clear"});
     case Tool::uuid:
-        return labels({"Uppercase", "Hyphens", "Generate", "Copy"});
+        return labels({"v4 (random)", "v7 (time-ordered)", "Uppercase", "Hyphens", "Generate", "Copy"});
     case Tool::regex:
-        return labels({"Ignore case", "Multiline", "Dot matches newline", "Unicode", "Replace", "Sample"});
+        return labels({"Ignore case", "Multiline", "Dot matches newline", "Unicode", "Unicode sets",
+                       "Replace", "Sample"});
     case Tool::timestamp:
         return labels({"Now", "Copy"});
     case Tool::cron:
@@ -43,9 +46,9 @@ QStringList knownActions(Tool tool)
     case Tool::jsonEscape:
         return labels({"Escape", "Unescape", "Open file", "Sample", "Clear", "Copy"});
     case Tool::jsonToXlsx:
-        return labels({"Open file", "Sample", "Clear", "Download XLSX"});
+        return labels({"Open file", "Sample", "Clear", "Allow comments", "Download CSV", "Download XLSX"});
     case Tool::hash:
-        return labels({"Open file", "Sample", "Clear", "Copy"});
+        return labels({"Hash a file…", "Hex key", "Open file", "Sample", "Clear", "Copy"});
     case Tool::base64:
         return labels({"Encode", "Decode", "URL-safe alphabet", "Open file", "Sample", "Clear", "Copy"});
     case Tool::url:
@@ -65,10 +68,26 @@ QStringList knownActions(Tool tool)
         return labels({"Include data URI prefix", "Choose Image…", "Copy"});
     case Tool::qr:
         return labels({"Open file", "Sample", "Clear", "Save PNG…"});
-    default:
-        // Newer pages are listed from their controls once they have been opened.
-        return {};
+    case Tool::textCompare:
+        return labels({"Side by side", "Inline", "Ignore whitespace", "Ignore case", "Ignore line endings",
+                       "Open file", "Sample", "Clear"});
+    case Tool::jsonYaml:
+        return labels(
+            {"JSON → YAML", "YAML → JSON", "Array as documents", "Open file", "Sample", "Clear", "Copy"});
+    case Tool::xml:
+        return labels(
+            {"Format", "Minify", "Validate", "Keep comments", "Open file", "Sample", "Clear", "Copy"});
+    case Tool::caseConverter:
+        return labels({"Open file", "Sample", "Clear"});
+    case Tool::numberBase:
+        return labels({"Group digits", "Open file", "Sample", "Clear"});
+    case Tool::htmlEntities:
+        return labels(
+            {"Encode", "Decode", "Encode all non-ASCII characters", "Open file", "Sample", "Clear", "Copy"});
+    case Tool::gzip:
+        return labels({"Compress", "Decompress", "Choose a file", "Open file", "Sample", "Clear", "Copy"});
     }
+    return {};
 }
 
 } // namespace dexaro::palette
