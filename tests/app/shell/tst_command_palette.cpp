@@ -154,7 +154,7 @@ private slots:
 
         window.openPalette();
         CommandPalette *palette = window.palette();
-        QTest::keyClicks(palette->field(), "formatter minify");
+        QTest::keyClicks(palette->field(), "json formatter minify");
         QCOMPARE(palette->shownIds().value(0), QStringLiteral("action:jsonFormatter:Minify"));
         // Up from the first row goes to the last, Down comes back.
         const int rows = palette->list()->model()->rowCount();
