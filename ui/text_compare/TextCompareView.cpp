@@ -118,9 +118,9 @@ TextCompareView::TextCompareView(QWidget *parent)
             return QString();
         return UnifiedDiff::format(comparison->diff, QStringLiteral("Original"), QStringLiteral("Modified"));
     });
-    rowLayout->addWidget(m_summary);
+    // The summary takes the free width (it may be cut short, never pushed out).
+    rowLayout->addWidget(m_summary, 1);
     rowLayout->addWidget(m_comparing);
-    rowLayout->addStretch(1);
     rowLayout->addWidget(m_previous);
     rowLayout->addWidget(m_next);
     rowLayout->addWidget(m_copy);
