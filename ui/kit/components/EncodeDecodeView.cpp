@@ -27,9 +27,7 @@ EncodeDecodeView::EncodeDecodeView(const Names &names, const QString &sample, QW
          .savings = {}},
         this);
     m_direction = Segmented::of<bool>(
-        {true, false},
-        [](const bool &encode) { return encode ? QStringLiteral("Encode") : QStringLiteral("Decode"); },
-        m_encode,
+        {true, false}, [names](const bool &encode) { return encode ? names.encode : names.decode; }, m_encode,
         [this](const bool &encode) {
             m_encode = encode;
             refresh();

@@ -11,7 +11,7 @@ class Segmented;
 class TextController;
 
 // The page of a tool that encodes text and decodes it back: an "Encode" /
-// "Decode" choice, options that belong to one direction only, and the input
+// "Decode" choice (or another pair of words), options that belong to one direction only, and the input
 // and output panes of a TransformView. A subclass supplies the transform and
 // calls refresh() whenever one of its options changes.
 class EncodeDecodeView : public QWidget, public SavableInputs
@@ -24,6 +24,9 @@ public:
         // direction. Left empty, the panes are "Input" and "Output".
         QString plain;
         QString encoded;
+        // The two choices.
+        QString encode = QStringLiteral("Encode");
+        QString decode = QStringLiteral("Decode");
     };
 
     QMap<QString, SavableField> savableFields() override;
