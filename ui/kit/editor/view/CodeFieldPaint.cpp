@@ -155,7 +155,7 @@ void CodeField::paintBox()
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(hasFocus() && !m_readOnly ? p.accent : p.border, 1));
+    painter.setPen(QPen(hasFocus() ? p.accent : p.border, 1));
     painter.setBrush(p.field);
     painter.drawRoundedRect(box, 8, 8);
 }
