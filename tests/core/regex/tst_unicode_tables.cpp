@@ -2,10 +2,11 @@
 // Character Database 17.0 (characters of the scripts added in 16.0 and 17.0,
 // their categories, script extensions, case pairs and emoji), and against
 // lines copied verbatim from the package the tables are generated from.
-#include "core/regex/EcmaRegex.h"
+#include "RegexTestSupport.h"
 #include "core/regex/UnicodeData.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -59,6 +60,17 @@ QString fromCodePoints(const QList<uint> &codePoints)
     for (uint c : codePoints)
         text += QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
     return text;
+}
+
+// The Unicode version of the installed node's RegExp, empty without node.
+QString nodeUnicodeVersion()
+{
+    if (!regex_test::nodeAvailable())
+        return {};
+    QProcess node;
+    node.start(QStringLiteral("node"), {QStringLiteral("-p"), QStringLiteral("process.versions.unicode")});
+    node.waitForFinished(30000);
+    return QString::fromLatin1(node.readAllStandardOutput()).trimmed();
 }
 
 } // namespace
@@ -260,6 +272,71 @@ private slots:
             found = std::find(strings.begin(), strings.end(),
                               std::u32string(sequence.begin(), sequence.end())) != strings.end();
         QCOMPARE(found, member);
+    }
+
+    // Patterns over characters added in Unicode 16.0 and 17.0, compared with
+    // JavaScript itself; only a node with the same Unicode version can judge
+    // them (Debian's node 18 has Unicode 15).
+    void newCharactersAgreeWithNode()
+    {
+        const QString version = nodeUnicodeVersion();
+        if (version != QLatin1String("17.0"))
+            QSKIP(qPrintable(QStringLiteral("node's RegExp has Unicode %1, not 17.0").arg(version)));
+        const QString text =
+            fromCodePoints({0x10D50, 0x10D71, 0x10D40, 0x10D66, 0x10D8F, 0x20,    0x060C,  0x0964,  0x0CE6,
+                            0x0300,  0x20,    0x11BC0, 0x105C0, 0x16D40, 0x1E5D0, 0x16100, 0x11380, 0x20,
+                            0x10940, 0x11DB0, 0x16EA0, 0x16EBB, 0x16ED3, 0x1E6C0, 0x1E6FF, 0x20,    0xA7CB,
+                            0x0264,  0x1C89,  0x1C8A,  0xA7D2,  0xA7D3,  0x019B,  0xA7DC,  0x20,    0x1FAE9,
+                            0x1FAEA, 0x1F1E8, 0x1F1F6, 0x1F468, 0x1F3FB, 0x200D,  0x1F430, 0x200D,  0x1F468,
+                            0x1F3FC, 0x1F1E6, 0x1F1E6, 0x20,    0x41,    0x61,    0x212A});
+        const QStringList unicodePatterns = {"\\p{L}+",
+                                             "\\p{Lu}",
+                                             "\\p{Ll}+",
+                                             "\\p{LC}+",
+                                             "\\p{Nd}",
+                                             "\\p{Cn}",
+                                             "\\P{Assigned}",
+                                             "\\p{Lm}",
+                                             "\\p{sc=Gara}+",
+                                             "\\p{scx=Gara}",
+                                             "\\p{scx=Onao}|\\p{scx=Tutg}|\\p{scx=Sunu}",
+                                             "\\p{sc=Zyyy}",
+                                             "\\p{Script=Beria_Erfe}+",
+                                             "\\p{sc=Sidetic}\\p{sc=Tols}",
+                                             "\\p{ID_Start}+",
+                                             "\\p{ID_Continue}+",
+                                             "\\p{Emoji_Presentation}",
+                                             "\\p{ExtPict}",
+                                             "\\p{CWCF}",
+                                             "\\p{Lower}+",
+                                             "\\w+",
+                                             "\\u{10D50}",
+                                             "\\u{16EBB}",
+                                             "\\u{A7CB}|\\u{1C8A}",
+                                             "[\\u{A7D2}-\\u{A7DC}]+",
+                                             "[^\\p{L}\\s]+"};
+        const QStringList setPatterns = {
+            "\\p{RGI_Emoji}",   "\\p{RGI_Emoji_Flag_Sequence}", "\\p{RGI_Emoji_ZWJ_Sequence}",
+            "\\p{Basic_Emoji}", "[\\p{L}--\\p{sc=Latn}]+",      "[\\p{Lu}&&\\p{sc=Gara}]"};
+        // Without u the i flag maps BMP units by their upper case.
+        const QStringList legacyPatterns = {"\\u0264", "\\u1C89", "\\uA7D3+", "\\u019B", "[\\u0264-\\u0265]"};
+        QList<regex_test::Case> cases;
+        for (const QString &pattern : unicodePatterns)
+            for (const char *flags : {"u", "iu"})
+                cases.append({pattern, flags, text});
+        for (const QString &pattern : setPatterns)
+            for (const char *flags : {"v", "iv"})
+                cases.append({pattern, flags, text});
+        for (const QString &pattern : legacyPatterns)
+            cases.append({pattern, "i", text});
+        const QJsonArray expected = regex_test::nodeResults(cases);
+        QCOMPARE(expected.size(), cases.size());
+        for (qsizetype i = 0; i < cases.size(); ++i)
+            QVERIFY2(regex_test::engineResult(cases[i]) == expected[i],
+                     qPrintable(QStringLiteral("/%1/%2: node %3")
+                                    .arg(cases[i].pattern, cases[i].flags,
+                                         QString::fromUtf8(QJsonDocument(QJsonArray{expected[i]})
+                                                               .toJson(QJsonDocument::Compact)))));
     }
 
     // The tables agree, range for range, with the package's own lines.
