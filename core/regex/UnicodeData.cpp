@@ -110,7 +110,7 @@ const PropertyValue *findValue(PropertyKind kind, const QString &name, std::span
                                [](const unicode::PropertyAlias &alias, const auto &wanted) {
                                    return std::pair(alias.kind, alias.name) < wanted;
                                });
-    if (it == aliases.end() || it->kind != kind || it->name != key || name.size() != latin.size())
+    if (it == aliases.end() || it->kind != kind || it->name != key)
         return nullptr;
     return &values[it->value];
 }
