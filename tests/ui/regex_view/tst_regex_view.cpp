@@ -49,7 +49,7 @@ RegexOutcome outcomeWith(int matches, bool truncated)
 {
     RegexOutcome outcome;
     for (int i = 0; i < matches; ++i)
-        outcome.matches.append({i, i + 1, QStringLiteral("a"), {}});
+        outcome.matches.append({i, i + 1, QStringLiteral("a"), {}, {}});
     outcome.truncated = truncated;
     return outcome;
 }
