@@ -152,6 +152,10 @@ RegexView::RegexView(QWidget *parent)
     connect(m_sheet, &SyntaxSheet::entryChosen, this, &RegexView::insertToken);
     m_pattern->edit()->installEventFilter(this);
     setSheetOpen(SyntaxSheet::openInSession());
+    // The button and the sheet come right after the field they serve.
+    setTabOrder(m_pattern->edit(), m_sheetButton);
+    setTabOrder(m_sheetButton, m_sheet);
+    setTabOrder(m_sheet, m_flagBoxes.value(QLatin1Char('i')));
     connect(m_matchList, &MatchList::matchChosen, this, &RegexView::showMatch);
     connect(m_replacement, &ValueField::textChanged, this, &RegexView::scheduleRun);
     m_lastTest = m_test->document()->snapshot();

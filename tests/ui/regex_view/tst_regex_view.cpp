@@ -290,6 +290,26 @@ private slots:
         QCOMPARE(page.pattern()->text(), QStringLiteral("abcd"));
     }
 
+    void tabReachesTheSheetAfterThePattern()
+    {
+        SyntaxSheet::setOpenInSession(false);
+        Page page;
+        page.show();
+        page.pattern()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page.pattern(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page.sheetButton());
+        QTest::keyClick(page.sheetButton(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page.box("ignoreCase")); // the closed sheet is skipped
+        page.sheetButton()->click();
+        page.sheetButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page.sheetButton(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page.sheet());
+        QVERIFY(page.sheet()->currentItem() && page.sheet()->currentItem()->parent()); // on a token
+        QTest::keyClick(page.sheet(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), page.box("ignoreCase"));
+        SyntaxSheet::setOpenInSession(false);
+    }
+
     void cheatSheetFlagsSwitchTheFlag()
     {
         Page page;
