@@ -1,5 +1,6 @@
 #include "ui/regex_view/MatchList.h"
 
+#include "app/theme/FocusRing.h"
 #include "app/theme/Palette.h"
 #include "ui/kit/components/KitStyle.h"
 #include "ui/kit/editor/CodeStyle.h"
@@ -96,6 +97,12 @@ public:
                 smallMetrics.elidedText(oneLine(texts.value(i)), Qt::ElideRight, textRect.width()));
         }
 
+        // The current entry shows the keyboard focus, as lists elsewhere do.
+        if ((option.state & QStyle::State_HasFocus) && focusring::shown(view)) {
+            painter->setRenderHint(QPainter::Antialiasing);
+            focusring::paint(*painter, QRectF(option.rect).adjusted(1, 1, -1, -1), 6);
+        }
+
         if (index.row() + 1 < index.model()->rowCount()) {
             painter->setPen(colours.border);
             painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
@@ -126,6 +133,7 @@ MatchList::MatchList(MatchListModel *model, QWidget *parent)
     });
     kitstyle::followTheme(this, [this] {
         setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+        kitstyle::styleScrollBars(this);
         viewport()->update();
     });
 }

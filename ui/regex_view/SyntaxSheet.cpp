@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace dexaro {
 namespace {
@@ -15,6 +16,21 @@ namespace {
 constexpr int entryRole = Qt::UserRole + 1; // index into the flattened entries
 
 bool s_openInSession = false;
+
+// One ring around the whole row (drawn by the sheet) instead of the style's
+// frame around a single cell.
+class RowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem plain = option;
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+    }
+};
 
 QList<SyntaxEntry> &allEntries()
 {
@@ -35,6 +51,7 @@ SyntaxSheet::SyntaxSheet(QWidget *parent)
     setObjectName(QStringLiteral("syntaxSheet"));
     setAccessibleName(QStringLiteral("Syntax cheat sheet"));
     setColumnCount(2);
+    setItemDelegate(new RowDelegate(this));
     setHeaderHidden(true);
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -137,6 +154,7 @@ void SyntaxSheet::restyle()
                                  "QTreeWidget::item:selected { background: %3; color: %1; }")
                       .arg(kitstyle::css(p.text), kitstyle::css(kitstyle::withAlpha(p.subtle, 0.8)),
                            kitstyle::css(p.selection)));
+    kitstyle::styleScrollBars(this);
     QFont code = codeFont(12.0);
     QFont heading = font();
     heading.setBold(true);
