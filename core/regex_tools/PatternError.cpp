@@ -67,11 +67,13 @@ std::optional<qsizetype> unknownReference(const PatternTokens &tokens)
 
 // The first token whose prefix fails the same way.
 std::optional<qsizetype> failingPrefix(const QString &pattern, RegexFlags flags, const PatternTokens &tokens,
-                                       const QString &description)
+                                       const QString &description, QDeadlineTimer deadline)
 {
     if (pattern.size() > PatternError::prefixSearchLimit)
         return std::nullopt;
     for (const PatternToken &token : tokens.tokens()) {
+        if (deadline.hasExpired())
+            return std::nullopt;
         try {
             RegexEngine::compile(pattern.left(token.end), flags);
         } catch (const RegexSyntaxError &error) {
@@ -101,7 +103,7 @@ QString PatternError::shortDescription(const QString &message)
 }
 
 std::optional<PatternErrorSpot> PatternError::locate(const QString &pattern, RegexFlags flags,
-                                                     const QString &message)
+                                                     const QString &message, QDeadlineTimer deadline)
 {
     const QString description = shortDescription(message);
     const PatternTokens tokens = PatternTokens::tokenize(pattern, flags.unicode, flags.unicodeSets);
@@ -117,7 +119,7 @@ std::optional<PatternErrorSpot> PatternError::locate(const QString &pattern, Reg
     else if (description == QLatin1String("Invalid named capture referenced"))
         position = unknownReference(tokens);
     if (!position)
-        position = failingPrefix(pattern, flags, tokens, description);
+        position = failingPrefix(pattern, flags, tokens, description, deadline);
     if (!position)
         position = firstInvalid(tokens);
     if (!position)

@@ -2,6 +2,7 @@
 
 #include "core/regex_tools/RegexRecords.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <optional>
@@ -25,14 +26,17 @@ class PatternError
 {
 public:
     // `message` is the engine's ("Invalid regular expression: /(/: Unterminated group").
+    // The prefix search gives up at `deadline` (it runs while the user types).
     static std::optional<PatternErrorSpot> locate(const QString &pattern, RegexFlags flags,
-                                                  const QString &message);
+                                                  const QString &message,
+                                                  QDeadlineTimer deadline = QDeadlineTimer(searchMs));
 
     // The short description at the end of an engine message ("Unterminated group").
     static QString shortDescription(const QString &message);
 
     // Patterns longer than this are not searched by prefix (each try compiles).
     static constexpr qsizetype prefixSearchLimit = 2000;
+    static constexpr int searchMs = 40;
 };
 
 } // namespace dexaro

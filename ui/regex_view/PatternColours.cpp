@@ -59,7 +59,13 @@ QList<QTextLayout::FormatRange> patternFormats(const QString &pattern, RegexFlag
         format.setForeground(colour);
         if (token.group > 0 && token.kind == PatternTokenKind::group)
             format.setBackground(palette.groupTints[size_t(token.group - 1) % palette.groupTints.size()]);
-        add(formats, token.start, token.end - token.start, format);
+        // Runs of one colour (a class's members) as one range: fewer ranges
+        // keep the field quick with long patterns.
+        if (!formats.isEmpty() && formats.last().start + formats.last().length == token.start &&
+            formats.last().format == format)
+            formats.last().length += int(token.end - token.start);
+        else
+            add(formats, token.start, token.end - token.start, format);
     }
 
     // Later ranges win where they overlap: the bracket pair, then the error.

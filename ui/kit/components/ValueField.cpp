@@ -90,8 +90,13 @@ void ValueField::setFormatter(Formatter formatter)
 {
     if (!m_formatter) {
         m_edit->installEventFilter(this);
-        connect(m_edit, &QLineEdit::textChanged, this, &ValueField::refreshFormats);
-        connect(m_edit, &QLineEdit::cursorPositionChanged, this, &ValueField::refreshFormats);
+        // Typing changes the text and then the cursor: format once for both.
+        auto changed = [this] {
+            if (m_edit->text() != m_formattedText || m_edit->cursorPosition() != m_formattedCursor)
+                refreshFormats();
+        };
+        connect(m_edit, &QLineEdit::textChanged, this, changed);
+        connect(m_edit, &QLineEdit::cursorPositionChanged, this, changed);
         kitstyle::followTheme(m_edit, [this] { refreshFormats(); });
     }
     m_formatter = std::move(formatter);
@@ -106,6 +111,8 @@ void ValueField::refreshFormats()
     // neither preedit nor commit text changes nothing else. Its positions are
     // relative to the cursor.
     const int cursor = m_edit->cursorPosition();
+    m_formattedText = m_edit->text();
+    m_formattedCursor = cursor;
     QList<QInputMethodEvent::Attribute> attributes;
     for (const QTextLayout::FormatRange &range : m_formatter(m_edit->text(), cursor))
         attributes.append({QInputMethodEvent::TextFormat, range.start - cursor, range.length, range.format});

@@ -50,6 +50,8 @@ private:
     Formatter m_formatter;
     bool m_applyingFormats = false;
     bool m_composing = false;
+    QString m_formattedText; // what the formats were last made for
+    int m_formattedCursor = -1;
     Hint *m_note;
     QWidget *m_trailing = nullptr;
 };
