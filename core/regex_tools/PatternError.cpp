@@ -65,24 +65,33 @@ std::optional<qsizetype> unknownReference(const PatternTokens &tokens)
     return std::nullopt;
 }
 
-// The first token whose prefix fails the same way.
+// The token whose prefix is the shortest to fail the same way. The parser
+// reads left to right, so every prefix that holds the offending token fails
+// as the whole pattern does, and shorter ones pass or fail otherwise (cut
+// groups and classes): walking back from the end stops right after it, with
+// as many compiles as there are tokens after the error.
 std::optional<qsizetype> failingPrefix(const QString &pattern, RegexFlags flags, const PatternTokens &tokens,
                                        const QString &description, QDeadlineTimer deadline)
 {
-    if (pattern.size() > PatternError::prefixSearchLimit)
+    const QList<PatternToken> &all = tokens.tokens();
+    if (all.isEmpty())
         return std::nullopt;
-    for (const PatternToken &token : tokens.tokens()) {
+    qsizetype found = all.size() - 1; // the whole pattern fails that way
+    for (qsizetype i = all.size() - 2; i >= 0; --i) {
         if (deadline.hasExpired())
             return std::nullopt;
+        bool same = false;
         try {
-            RegexEngine::compile(pattern.left(token.end), flags);
+            RegexEngine::compile(pattern.left(all.at(i).end), flags);
         } catch (const RegexSyntaxError &error) {
-            if (PatternError::shortDescription(error.message()) == description)
-                return token.start;
+            same = PatternError::shortDescription(error.message()) == description;
         } catch (...) {
         }
+        if (!same)
+            break;
+        found = i;
     }
-    return std::nullopt;
+    return all.at(found).start;
 }
 
 std::optional<qsizetype> firstInvalid(const PatternTokens &tokens)

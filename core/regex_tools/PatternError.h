@@ -21,7 +21,7 @@ struct PatternErrorSpot
 // is found here: unbalanced brackets and name errors from the pattern's
 // tokens, everything else as the shortest prefix of whole tokens that fails
 // with the same description (the parser reads left to right, so that prefix
-// ends with the offending token).
+// ends with the offending token), searched back from the end.
 class PatternError
 {
 public:
@@ -34,8 +34,6 @@ public:
     // The short description at the end of an engine message ("Unterminated group").
     static QString shortDescription(const QString &message);
 
-    // Patterns longer than this are not searched by prefix (each try compiles).
-    static constexpr qsizetype prefixSearchLimit = 2000;
     static constexpr int searchMs = 40;
 };
 

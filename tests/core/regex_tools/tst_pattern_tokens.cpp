@@ -239,6 +239,10 @@ private slots:
         QTest::newRow("nothing to repeat") << "ab|*" << int(plain) << "Nothing to repeat" << 4 << "*";
         QTest::newRow("quantifier out of order")
             << "x{3,1}" << int(plain) << "numbers out of order in {} quantifier" << 2 << "{3,1}";
+        QTest::newRow("error followed by more pattern")
+            << "ab|*c(d)[e]f" << int(plain) << "Nothing to repeat" << 4 << "*";
+        QTest::newRow("escape error before a group")
+            << "a\\qb(c)" << int(unicode) << "Invalid escape" << 2 << "\\q";
         QTest::newRow("duplicate name")
             << "(?<n>a)(?<n>b)" << int(plain) << "Duplicate capture group name" << 8 << "(?<n>";
         QTest::newRow("unknown named reference")
