@@ -63,6 +63,7 @@ QList<SyntaxSection> build()
           same(u"*?", u"Lazy: 0 or more times, as few as possible"),
           same(u"+?", u"Lazy: 1 or more times, as few as possible"),
           same(u"??", u"Lazy: 0 or 1 time, preferring 0"),
+          placed(u"{n,}?", u"Lazy: n or more times, as few as possible", u"{n,}?", 1, 1),
           placed(u"{n,m}?", u"Lazy: between n and m times, as few as possible", u"{n,m}?", 1, 3)}},
         {QStringLiteral("Alternation"), {same(u"|", u"Either what is left of it or what is right of it")}},
         {QStringLiteral("Escapes"),

@@ -4,6 +4,7 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/components/MessageBar.h"
 
+#include <QClipboard>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
@@ -117,6 +118,24 @@ private slots:
         QApplication::sendEvent(edit, &commit);
         QCOMPARE(edit->text(), QStringLiteral("aKd"));
         QTRY_COMPARE(calls.last().first, QStringLiteral("aKd"));
+    }
+
+    // A paste of several lines reaches the text as it does without formats.
+    void valueFieldFormatsKeepPasting()
+    {
+        Window w;
+        auto *plain = w.place(new ValueField);
+        auto *formatted = w.place(new ValueField);
+        formatted->setFormatter([](const QString &, int) { return QList<QTextLayout::FormatRange>{}; });
+        QApplication::clipboard()->setText(QStringLiteral("one\ntwo\r\nthree"));
+        for (ValueField *field : {plain, formatted}) {
+            field->setText(QStringLiteral("[]"));
+            field->edit()->setCursorPosition(1);
+            field->edit()->paste();
+        }
+        QVERIFY(!plain->text().isEmpty());
+        QCOMPARE(formatted->text(), plain->text());
+        QCOMPARE(formatted->edit()->cursorPosition(), plain->edit()->cursorPosition());
     }
 
     void copyFeedbackRestartsOnSecondPress()
