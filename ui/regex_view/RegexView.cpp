@@ -59,6 +59,7 @@ RegexView::RegexView(QWidget *parent)
     m_matchesPane->setObjectName(QStringLiteral("matchesPane"));
     m_matchList->setObjectName(QStringLiteral("matchList"));
     m_matcherLabel->setObjectName(QStringLiteral("matcherLabel"));
+    m_matcherLabel->setWordWrap(false); // two words; wrapped they crowd the pane's title row
     m_replaced->setObjectName(QStringLiteral("replaced"));
     m_replaced->output()->setHint(QStringLiteral("The result appears here."));
 
