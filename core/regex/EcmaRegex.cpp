@@ -25,9 +25,10 @@ QString flagLetters(EcmaRegex::Flags flags)
 
 } // namespace
 
-RegexSyntaxError::RegexSyntaxError(const QString &description)
+RegexSyntaxError::RegexSyntaxError(const QString &description, qsizetype offset)
     : ToolException(QStringLiteral("Invalid regular expression: ") + description)
     , m_description(description)
+    , m_offset(offset)
 {}
 
 QString RegexMatch::captured(QStringView text, int index) const
@@ -54,7 +55,7 @@ EcmaRegex EcmaRegex::compile(const QString &pattern, Flags flags)
                                  flags.unicode || flags.unicodeSets));
     } catch (const ecma::SyntaxError &error) {
         throw RegexSyntaxError(
-            QStringLiteral("/%1/%2: %3").arg(pattern, flagLetters(flags), error.description));
+            QStringLiteral("/%1/%2: %3").arg(pattern, flagLetters(flags), error.description), error.offset);
     }
     return regex;
 }

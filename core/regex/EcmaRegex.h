@@ -24,11 +24,14 @@ struct Program;
 class RegexSyntaxError : public ToolException
 {
 public:
-    explicit RegexSyntaxError(const QString &description);
+    explicit RegexSyntaxError(const QString &description, qsizetype offset = -1);
     const QString &description() const { return m_description; }
+    // UTF-16 offset in the pattern where parsing stopped, or -1.
+    qsizetype offset() const { return m_offset; }
 
 private:
     QString m_description;
+    qsizetype m_offset;
 };
 
 // Thrown by exec() when its stop flag was raised or its deadline passed.

@@ -158,9 +158,15 @@ public:
     Pattern parse()
     {
         m_pattern.names.assign(static_cast<size_t>(m_totalCaptures) + 1, QString());
-        NodePtr root = parseDisjunction();
-        if (!atEnd()) // only a ')' stops a top-level disjunction
-            fail("Unmatched ')'");
+        NodePtr root;
+        try {
+            root = parseDisjunction();
+            if (!atEnd()) // only a ')' stops a top-level disjunction
+                fail("Unmatched ')'");
+        } catch (SyntaxError &error) {
+            error.offset = unitOffset(m_pos);
+            throw;
+        }
         resolveNames(*root);
         stampFlags(*root);
         m_pattern.root = std::move(root);
@@ -198,6 +204,16 @@ private:
 
     char32_t at(size_t index) const { return index < m_chars.size() ? m_chars[index] : endOfInput; }
     char32_t peek(size_t ahead = 0) const { return at(m_pos + ahead); }
+    // The UTF-16 offset of character `index` (astral characters are one
+    // character in Unicode mode).
+    qsizetype unitOffset(size_t index) const
+    {
+        const size_t end = std::min(index, m_chars.size());
+        qsizetype offset = 0;
+        for (size_t i = 0; i < end; ++i)
+            offset += m_chars[i] > 0xFFFF ? 2 : 1;
+        return offset;
+    }
     bool atEnd() const { return m_pos >= m_chars.size(); }
     char32_t next() { return at(m_pos++); }
     bool eat(char32_t c)

@@ -11,6 +11,9 @@ namespace dexaro::ecma {
 struct SyntaxError
 {
     QString description;
+    // UTF-16 offset in the pattern where the parser stopped; -1 when the
+    // error is not tied to a place (flags, limits found after parsing).
+    qsizetype offset = -1;
 };
 
 // Parses an ECMAScript pattern (with the web-compatibility extensions

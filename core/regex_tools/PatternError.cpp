@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace dexaro {
 namespace {
 
@@ -65,11 +67,28 @@ std::optional<qsizetype> unknownReference(const PatternTokens &tokens)
     return std::nullopt;
 }
 
+// Whether the pattern cut after token `index` fails with `description`;
+// also where its parsing stopped.
+bool prefixFails(const QString &pattern, RegexFlags flags, const QList<PatternToken> &tokens, qsizetype index,
+                 const QString &description, qsizetype *offset = nullptr)
+{
+    try {
+        RegexEngine::compile(pattern.left(tokens.at(index).end), flags);
+    } catch (const RegexSyntaxError &error) {
+        if (offset)
+            *offset = error.offset();
+        return PatternError::shortDescription(error.message()) == description;
+    } catch (...) {
+    }
+    return false;
+}
+
 // The token whose prefix is the shortest to fail the same way. The parser
 // reads left to right, so every prefix that holds the offending token fails
 // as the whole pattern does, and shorter ones pass or fail otherwise (cut
-// groups and classes): walking back from the end stops right after it, with
-// as many compiles as there are tokens after the error.
+// groups and classes): walking back stops right after it. The walk starts
+// at the token where the parser stopped, so it takes a compile or two
+// however long the pattern is.
 std::optional<qsizetype> failingPrefix(const QString &pattern, RegexFlags flags, const PatternTokens &tokens,
                                        const QString &description, QDeadlineTimer deadline)
 {
@@ -77,17 +96,19 @@ std::optional<qsizetype> failingPrefix(const QString &pattern, RegexFlags flags,
     if (all.isEmpty())
         return std::nullopt;
     qsizetype found = all.size() - 1; // the whole pattern fails that way
-    for (qsizetype i = all.size() - 2; i >= 0; --i) {
+    qsizetype stoppedAt = -1;
+    prefixFails(pattern, flags, all, found, description, &stoppedAt);
+    if (stoppedAt >= 0) {
+        const auto token = std::find_if(all.begin(), all.end(),
+                                        [stoppedAt](const PatternToken &t) { return t.end >= stoppedAt; });
+        const qsizetype candidate = std::min<qsizetype>(token - all.begin(), all.size() - 1);
+        if (candidate < found && prefixFails(pattern, flags, all, candidate, description))
+            found = candidate;
+    }
+    for (qsizetype i = found - 1; i >= 0; --i) {
         if (deadline.hasExpired())
             return std::nullopt;
-        bool same = false;
-        try {
-            RegexEngine::compile(pattern.left(all.at(i).end), flags);
-        } catch (const RegexSyntaxError &error) {
-            same = PatternError::shortDescription(error.message()) == description;
-        } catch (...) {
-        }
-        if (!same)
+        if (!prefixFails(pattern, flags, all, i, description))
             break;
         found = i;
     }

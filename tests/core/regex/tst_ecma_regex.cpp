@@ -484,6 +484,38 @@ private slots:
         }
     }
 
+    // Where parsing stopped, in UTF-16 units: the tester points there.
+    void syntaxErrorOffsets_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("quantifier out of order") << "ab{3,1}c"
+                                                 << "" << 7;
+        QTest::newRow("nothing to repeat") << "a|*b"
+                                           << "" << 2;
+        QTest::newRow("unterminated group stops at the end") << "(a(b)"
+                                                             << "" << 5;
+        QTest::newRow("unmatched paren") << "ab)cd"
+                                         << "" << 2;
+        QTest::newRow("after an astral character in u mode")
+            << QString::fromUtf8("\xF0\x9F\x98\x80\\k") << "u" << 4;
+        QTest::newRow("flags have no place") << "a"
+                                             << "uv" << -1;
+    }
+    void syntaxErrorOffsets()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, flags);
+        QFETCH(int, offset);
+        try {
+            EcmaRegex::compile(pattern, regex_test::parseFlags(flags));
+            QFAIL("the pattern was accepted");
+        } catch (const RegexSyntaxError &error) {
+            QCOMPARE(error.offset(), qsizetype(offset));
+        }
+    }
+
     void groupNamesAndNumbers()
     {
         const EcmaRegex regex = EcmaRegex::compile(QStringLiteral("(a)(?<year>b)(?:c)(?<\\u0041>d)"), {});

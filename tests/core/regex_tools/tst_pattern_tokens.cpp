@@ -251,6 +251,11 @@ private slots:
             << "\\p{L}\\p{Nope}" << int(unicode) << "Invalid property name" << 6 << "\\p{Nope}";
         QTest::newRow("invalid escape with u") << "ab\\q" << int(unicode) << "Invalid escape" << 3 << "\\q";
         QTest::newRow("lone brace with u") << "a}" << int(unicode) << "Lone quantifier brackets" << 2 << "}";
+        // Thousands of tokens after the error: found from where parsing
+        // stopped, not by cutting the pattern back token by token.
+        QTest::newRow("early error in a long pattern")
+            << QStringLiteral("x{3,1}") + QStringLiteral("(a)[b]c").repeated(3000) << int(plain)
+            << "numbers out of order in {} quantifier" << 2 << "{3,1}";
         QTest::newRow("columns count characters") << QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80(")
                                                   << int(plain) << "Unterminated group" << 3 << "(";
     }
