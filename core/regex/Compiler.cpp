@@ -516,8 +516,11 @@ private:
             int split = -1;
             if (!last)
                 split = add({Op::split});
-            if (split >= 0)
+            if (split >= 0) {
                 at(split).a = here();
+                if (!m_linear && !backward)
+                    guardSplit(at(split), *node.children[i]);
+            }
             generate(*node.children[i], backward);
             if (!last) {
                 jumpsToEnd.push_back(add({Op::jump}));
@@ -526,6 +529,29 @@ private:
         }
         for (int jump : jumpsToEnd)
             at(jump).a = here();
+    }
+
+    // Lets a split skip its first branch without a choice point when the
+    // branch must begin with one of a few units.
+    void guardSplit(Instruction &split, const Node &branch)
+    {
+        const FirstUnits first = firstUnits(branch);
+        if (first.anyUnit || first.nullable)
+            return;
+        int count = 0;
+        for (size_t word = 0; word < first.bits.size(); ++word) {
+            for (std::uint64_t bits = first.bits[word]; bits; bits &= bits - 1) {
+                if (count == static_cast<int>(split.guard.size()))
+                    return;
+                split.guard[static_cast<size_t>(count++)] =
+                    static_cast<char16_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits)));
+            }
+        }
+        if (count == 0)
+            return;
+        for (int i = count; i < static_cast<int>(split.guard.size()); ++i)
+            split.guard[static_cast<size_t>(i)] = split.guard[0];
+        split.guardCount = static_cast<std::uint8_t>(count);
     }
 
     void emitRepeat(const Node &node, bool backward)

@@ -3,6 +3,7 @@
 #include "core/regex/EcmaRegex.h"
 #include "core/regex/LinearMatcher.h"
 #include "core/regex/UnicodeData.h"
+#include "core/regex/UnitScan.h"
 
 #include <limits>
 #include <string_view>
@@ -45,6 +46,20 @@ std::vector<StackEntry> &reusedStack()
     return stack;
 }
 
+// The capture and register arrays, reused in the same way: a search that
+// ends at once should not pay for allocations.
+struct ReusedArrays
+{
+    std::vector<std::int32_t> captures;
+    std::vector<std::int32_t> registers;
+};
+
+ReusedArrays &reusedArrays()
+{
+    thread_local ReusedArrays arrays;
+    return arrays;
+}
+
 void releaseLargeStack()
 {
     std::vector<StackEntry> &stack = reusedStack();
@@ -71,6 +86,8 @@ public:
         , m_stop(stop)
         , m_mayHandOver(mayHandOver)
         , m_stack(reusedStack())
+        , m_captures(reusedArrays().captures)
+        , m_registers(reusedArrays().registers)
     {
         m_stack.clear();
         m_captures.resize(static_cast<size_t>(program.captureCount + 1) * 2);
@@ -83,7 +100,13 @@ public:
 
     bool find(std::int32_t start, std::vector<qsizetype> &out)
     {
-        const std::vector<std::uint64_t> &first = m_program.firstUnits;
+        const std::uint64_t *first = m_program.firstUnits.empty() ? nullptr : m_program.firstUnits.data();
+        const Instruction &entry = m_program.code.front();
+        // A leading greedy repeat without an upper bound: an attempt that
+        // failed also fails at every later start inside the run it read, since
+        // those runs end at the same place and go on from the same state.
+        const bool skipsLeadingRun =
+            entry.op == Op::repeatOne && entry.greedy && entry.b < 0 && !entry.backward;
         m_searchStart = m_attemptStart = start;
         for (std::int32_t s = start; s <= m_length;) {
             if (m_program.anchoredAtStart && s > 0)
@@ -98,19 +121,14 @@ public:
                 continue;
             }
             if (m_program.startsAtWordStart) {
-                // Every first unit is a word character: a match starts only
-                // where the unit before is not one.
                 const std::int32_t from = s;
-                while (s < m_length &&
-                       !(((first[m_text[s] >> 6] >> (m_text[s] & 63)) & 1) && !isWordAt(s - 1)))
-                    ++s;
+                s = nextWordStart(s, first);
                 poll(static_cast<std::uint32_t>(s - from) / 64);
                 if (s >= m_length)
                     return false;
-            } else if (!first.empty()) {
+            } else if (first) {
                 const std::int32_t from = s;
-                while (s < m_length && !((first[m_text[s] >> 6] >> (m_text[s] & 63)) & 1))
-                    ++s;
+                s = findUnitIn(m_text, s, m_length, first);
                 poll(static_cast<std::uint32_t>(s - from) / 64);
                 if (s >= m_length)
                     return false;
@@ -131,25 +149,40 @@ public:
                 m_checkedLineEnd = end;
             }
             m_attemptStart = s;
-            const Instruction &entry = m_program.code.front();
             if ((entry.op != Op::assertion || assertion(entry.assertion, s, entry.a != 0)) && run(s)) {
                 out.assign(m_captures.begin(), m_captures.end());
                 return true;
             }
             if (s >= m_length)
                 break;
-            s += (m_program.unicode && isLead(m_text[s]) && s + 1 < m_length && isTrail(m_text[s + 1])) ? 2
-                                                                                                        : 1;
+            const std::int32_t next =
+                s + ((m_program.unicode && isLead(m_text[s]) && s + 1 < m_length && isTrail(m_text[s + 1]))
+                         ? 2
+                         : 1);
+            s = skipsLeadingRun ? std::max(next, m_leadingRunEnd) : next;
         }
         return false;
     }
 
 private:
-    std::int32_t lineEnd(std::int32_t pos) const
+    std::int32_t lineEnd(std::int32_t pos) const { return findLineTerminator(m_text, pos, m_length); }
+
+    // The first position at or after `pos` where a word begins with a unit
+    // set in `first` (all of them word characters), or the text's length.
+    std::int32_t nextWordStart(std::int32_t pos, const std::uint64_t *first) const
     {
-        while (pos < m_length && !isLineTerminator(m_text[pos]))
-            ++pos;
-        return pos;
+        const char16_t *text = m_text;
+        const std::int32_t length = m_length;
+        const CharSet &word = m_program.wordCharacters;
+        bool afterWord = pos > 0 && word.contains(text[pos - 1]);
+        for (; pos < length; ++pos) {
+            const char16_t unit = text[pos];
+            const bool isWord = word.contains(unit);
+            if (!afterWord && ((first[unit >> 6] >> (unit & 63)) & 1))
+                return pos;
+            afterWord = isWord;
+        }
+        return length;
     }
 
     // Where a run of units accepted by a class (outside Unicode mode) ends.
@@ -164,13 +197,11 @@ private:
     // Whether [from, to) holds the program's line literals in order.
     bool lineHoldsLiterals(std::int32_t from, std::int32_t to) const
     {
-        const std::u16string_view line(m_text + from, static_cast<size_t>(to - from));
-        size_t at = 0;
         for (const std::u16string &literal : m_program.lineLiterals) {
-            at = line.find(literal, at);
-            if (at == std::u16string_view::npos)
+            const std::int32_t at = findLiteral(m_text, from, to, literal);
+            if (at < 0)
                 return false;
-            at += literal.size();
+            from = at + static_cast<std::int32_t>(literal.size());
         }
         return true;
     }
@@ -234,6 +265,14 @@ private:
         if (!read(pos, in.backward, c))
             return false;
         return acceptsCharacter(m_program, in, c);
+    }
+
+    bool guardAdmits(const Instruction &in, std::int32_t pos) const
+    {
+        if (pos >= m_length)
+            return false;
+        const char16_t unit = m_text[pos];
+        return unit == in.guard[0] || unit == in.guard[1] || unit == in.guard[2] || unit == in.guard[3];
     }
 
     bool isWordAt(std::int32_t pos, bool other = false) const
@@ -317,6 +356,7 @@ private:
     {
         std::fill(m_captures.begin(), m_captures.end(), -1);
         m_stack.clear();
+        m_leadingRunEnd = start;
         const std::vector<Instruction> &code = m_program.code;
         std::int32_t pc = 0;
         std::int32_t pos = start;
@@ -341,6 +381,10 @@ private:
                 ++pc;
                 continue;
             case Op::split:
+                if (in.guardCount && !guardAdmits(in, pos)) { // the first branch cannot match here
+                    pc = in.b;
+                    continue;
+                }
                 push(Entry::choice, in.b, pos);
                 pc = in.a;
                 continue;
@@ -397,6 +441,8 @@ private:
                     }
                 }
                 poll(static_cast<std::uint32_t>(count) / 16);
+                if (pc == 0)
+                    m_leadingRunEnd = pos;
                 if (in.nextUnitEndsRun) {
                     // Every unit inside the run is accepted by the repeat, so
                     // none of them is the unit that must come next.
@@ -565,9 +611,10 @@ private:
     std::int32_t m_searchStart = 0;
     std::int32_t m_attemptStart = 0;
     std::int32_t m_checkedLineEnd = -1; // the end of the last line known to hold the literals
-    std::vector<std::int32_t> m_captures;
-    std::vector<std::int32_t> m_registers;
+    std::int32_t m_leadingRunEnd = 0;   // where the leading repeat's run ended in the last attempt
     std::vector<StackEntry> &m_stack;
+    std::vector<std::int32_t> &m_captures;
+    std::vector<std::int32_t> &m_registers;
 };
 
 } // namespace

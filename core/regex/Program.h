@@ -3,6 +3,7 @@
 #include "core/regex/Ast.h"
 #include "core/regex/UnicodeData.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +51,11 @@ struct Instruction
     // repeatOne: the one-character matcher rejects nextUnit, so only the end of
     // the greedy run can be followed by it and no choice point is needed.
     bool nextUnitEndsRun = false;
+    // split (forward): every match of the first branch begins with one of
+    // these units, so any other unit goes straight to the second branch.
+    // Unused places repeat the first unit.
+    std::uint8_t guardCount = 0;
+    std::array<char16_t, 4> guard{};
 };
 
 // The code the linear-time matcher runs: the same instructions, forward
