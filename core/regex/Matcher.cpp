@@ -149,7 +149,9 @@ public:
                 m_checkedLineEnd = end;
             }
             m_attemptStart = s;
-            if ((entry.op != Op::assertion || assertion(entry.assertion, s, entry.a != 0)) && run(s)) {
+            const bool opensWithAssertion = entry.op == Op::assertion;
+            if ((!opensWithAssertion || assertion(entry.assertion, s, entry.a != 0)) &&
+                run(s, opensWithAssertion ? 1 : 0)) {
                 out.assign(m_captures.begin(), m_captures.end());
                 return true;
             }
@@ -225,17 +227,30 @@ private:
         if (m_stack.size() >= maxStackEntries)
             throw ToolException(QStringLiteral("The pattern needs too much memory to match this text."));
         m_stack.push_back({kind, pc, pos, extra});
+        m_choicePoints += isUndo(kind) ? 0 : 1;
     }
 
+    void pop()
+    {
+        m_choicePoints -= isUndo(m_stack.back().kind) ? 0 : 1;
+        m_stack.pop_back();
+    }
+
+    static bool isUndo(Entry kind) { return kind == Entry::undoCapture || kind == Entry::undoRegister; }
+
+    // Without a choice point on the stack a failure ends the attempt, and the
+    // next attempt starts afresh: an undo record would never be read.
     void setCapture(std::int32_t slot, std::int32_t value)
     {
-        push(Entry::undoCapture, slot, m_captures[static_cast<size_t>(slot)]);
+        if (m_choicePoints)
+            push(Entry::undoCapture, slot, m_captures[static_cast<size_t>(slot)]);
         m_captures[static_cast<size_t>(slot)] = value;
     }
 
     void setRegister(std::int32_t reg, std::int32_t value)
     {
-        push(Entry::undoRegister, reg, m_registers[static_cast<size_t>(reg)]);
+        if (m_choicePoints)
+            push(Entry::undoRegister, reg, m_registers[static_cast<size_t>(reg)]);
         m_registers[static_cast<size_t>(reg)] = value;
     }
 
@@ -352,13 +367,15 @@ private:
         return pos;
     }
 
-    bool run(std::int32_t start)
+    // One attempt at `start`, beginning with instruction `pc` (past an
+    // opening assertion the caller has already checked).
+    bool run(std::int32_t start, std::int32_t pc)
     {
         std::fill(m_captures.begin(), m_captures.end(), -1);
         m_stack.clear();
+        m_choicePoints = 0;
         m_leadingRunEnd = start;
         const std::vector<Instruction> &code = m_program.code;
-        std::int32_t pc = 0;
         std::int32_t pos = start;
         for (;;) {
             if (++m_steps >= pollInterval)
@@ -487,8 +504,8 @@ private:
                 continue;
             }
             case Op::lookStart:
-                setRegister(in.a, static_cast<std::int32_t>(m_stack.size()) + 1); // the marker's index
                 push(Entry::lookMarker, in.d, pos, in.negative ? 1 : 0);
+                setRegister(in.a, static_cast<std::int32_t>(m_stack.size()) - 1); // the marker's index
                 ++pc;
                 continue;
             case Op::lookEnd: {
@@ -500,9 +517,12 @@ private:
                 }
                 // The lookaround is atomic: drop its choice points, keep its undo records.
                 size_t kept = marker;
-                for (size_t i = marker + 1; i < m_stack.size(); ++i)
-                    if (m_stack[i].kind == Entry::undoCapture || m_stack[i].kind == Entry::undoRegister)
+                for (size_t i = marker; i < m_stack.size(); ++i) {
+                    if (isUndo(m_stack[i].kind))
                         m_stack[kept++] = m_stack[i];
+                    else
+                        --m_choicePoints;
+                }
                 m_stack.resize(kept);
                 pos = lookPos;
                 ++pc;
@@ -528,7 +548,7 @@ private:
                 m_captures[static_cast<size_t>(e.pc)] = e.pos;
             else if (e.kind == Entry::undoRegister)
                 m_registers[static_cast<size_t>(e.pc)] = e.pos;
-            m_stack.pop_back();
+            pop();
         }
     }
 
@@ -546,13 +566,13 @@ private:
             case Entry::choice:
                 pc = e.pc;
                 pos = e.pos;
-                m_stack.pop_back();
+                pop();
                 return true;
             case Entry::lookMarker:
                 if (e.extra) { // the negative lookaround's body failed: it succeeds
                     pc = e.pc;
                     pos = e.pos;
-                    m_stack.pop_back();
+                    pop();
                     return true;
                 }
                 break;
@@ -577,7 +597,7 @@ private:
                 pc = e.pc + 2;
                 pos = p;
                 if (pos == e.extra)
-                    m_stack.pop_back();
+                    pop();
                 else
                     e.pos = pos;
                 return true;
@@ -592,11 +612,11 @@ private:
                 ++e.extra;
                 e.pos = probe;
                 if (in.b >= 0 && e.extra >= in.b)
-                    m_stack.pop_back();
+                    pop();
                 return true;
             }
             }
-            m_stack.pop_back();
+            pop();
         }
         return false;
     }
@@ -611,6 +631,7 @@ private:
     std::int32_t m_searchStart = 0;
     std::int32_t m_attemptStart = 0;
     std::int32_t m_checkedLineEnd = -1; // the end of the last line known to hold the literals
+    std::int32_t m_choicePoints = 0;    // stack entries that are not undo records
     std::int32_t m_leadingRunEnd = 0;   // where the leading repeat's run ended in the last attempt
     std::vector<StackEntry> &m_stack;
     std::vector<std::int32_t> &m_captures;
