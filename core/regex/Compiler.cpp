@@ -273,12 +273,21 @@ public:
         m_program.registerCount = m_registers;
 
         const FirstUnits first = firstUnits(*m_pattern.root);
-        if (!first.anyUnit && !first.nullable)
+        if (!first.anyUnit && !first.nullable) {
             m_program.firstUnits = first.bits;
+            m_program.firstAscii = asciiRangesOf(m_program.firstUnits.data());
+        }
         const Instruction &entry = m_program.code.front();
         if (!m_program.firstUnits.empty() && entry.op == Op::assertion &&
             entry.assertion == AssertionKind::wordBoundary && entry.a == 0)
             m_program.startsAtWordStart = firstUnitsAreWordCharacters();
+        if (m_program.startsAtWordStart) {
+            FirstUnits word;
+            for (const CharSet::Range &r : m_program.wordCharacters.ranges())
+                if (r.first < 0x80)
+                    word.addRange(r.first, std::min<char32_t>(r.second, 0x7F));
+            m_program.wordAscii = asciiRangesOf(word.bits.data());
+        }
         m_program.anchoredAtStart = isAnchoredAtStart(*m_pattern.root, false);
         m_program.anchoredAtLineStart = isAnchoredAtStart(*m_pattern.root, true);
         if (staysOnOneLine(*m_pattern.root, m_program)) {

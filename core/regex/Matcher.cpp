@@ -122,13 +122,14 @@ public:
             }
             if (m_program.startsAtWordStart) {
                 const std::int32_t from = s;
-                s = nextWordStart(s, first);
+                s = findWordStart(m_text, s, m_length, first, m_program.firstAscii, m_program.wordCharacters,
+                                  m_program.wordAscii);
                 poll(static_cast<std::uint32_t>(s - from) / 64);
                 if (s >= m_length)
                     return false;
             } else if (first) {
                 const std::int32_t from = s;
-                s = findUnitIn(m_text, s, m_length, first);
+                s = findUnitIn(m_text, s, m_length, first, m_program.firstAscii);
                 poll(static_cast<std::uint32_t>(s - from) / 64);
                 if (s >= m_length)
                     return false;
@@ -168,24 +169,6 @@ public:
 
 private:
     std::int32_t lineEnd(std::int32_t pos) const { return findLineTerminator(m_text, pos, m_length); }
-
-    // The first position at or after `pos` where a word begins with a unit
-    // set in `first` (all of them word characters), or the text's length.
-    std::int32_t nextWordStart(std::int32_t pos, const std::uint64_t *first) const
-    {
-        const char16_t *text = m_text;
-        const std::int32_t length = m_length;
-        const CharSet &word = m_program.wordCharacters;
-        bool afterWord = pos > 0 && word.contains(text[pos - 1]);
-        for (; pos < length; ++pos) {
-            const char16_t unit = text[pos];
-            const bool isWord = word.contains(unit);
-            if (!afterWord && ((first[unit >> 6] >> (unit & 63)) & 1))
-                return pos;
-            afterWord = isWord;
-        }
-        return length;
-    }
 
     // Where a run of units accepted by a class (outside Unicode mode) ends.
     std::int32_t classRunEnd(const Instruction &in, std::int32_t pos) const

@@ -2,6 +2,7 @@
 
 #include "core/regex/Ast.h"
 #include "core/regex/UnicodeData.h"
+#include "core/regex/UnitScan.h"
 
 #include <array>
 #include <cstdint>
@@ -91,6 +92,8 @@ struct Program
     // Start positions worth trying: a bitmap over UTF-16 units, or empty when
     // any unit may begin a match.
     std::vector<std::uint64_t> firstUnits;
+    AsciiRanges firstAscii;           // the ASCII part of firstUnits
+    AsciiRanges wordAscii;            // the ASCII part of wordCharacters
     bool anchoredAtStart = false;     // every match starts at 0
     bool anchoredAtLineStart = false; // every match starts at 0 or after a line terminator
     // Every match starts where a word begins: the pattern opens with \b and

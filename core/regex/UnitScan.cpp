@@ -22,7 +22,122 @@ int firstLane(int mask)
 }
 #endif
 
+#if defined(__SSE2__)
+// One bit per unit of an 8-unit block whose units are all ASCII: whether the
+// unit lies in one of the ranges.
+unsigned rangeMask(__m128i units, const AsciiRanges &ascii)
+{
+    __m128i hits = _mm_setzero_si128();
+    for (int i = 0; i < ascii.count; ++i) {
+        const auto [low, high] = ascii.ranges[static_cast<size_t>(i)];
+        if (low == high) {
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi16(units, _mm_set1_epi16(static_cast<short>(low))));
+        } else {
+            const __m128i above = _mm_cmpgt_epi16(units, _mm_set1_epi16(static_cast<short>(low - 1)));
+            const __m128i below = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(high + 1)), units);
+            hits = _mm_or_si128(hits, _mm_and_si128(above, below));
+        }
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(hits, _mm_setzero_si128())));
+}
+
+// Whether every unit of the block is below 0x80.
+bool allAscii(__m128i units)
+{
+    const __m128i over = _mm_subs_epu16(units, _mm_set1_epi16(0x7F));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(over, _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
+
 } // namespace
+
+AsciiRanges asciiRangesOf(const std::uint64_t *bits)
+{
+    AsciiRanges result;
+    result.count = 0;
+    for (char16_t unit = 0; unit < 0x80; ++unit) {
+        if (!hasUnit(bits, unit))
+            continue;
+        if (result.count > 0 && result.ranges[static_cast<size_t>(result.count) - 1].second + 1 == unit) {
+            result.ranges[static_cast<size_t>(result.count) - 1].second = unit;
+            continue;
+        }
+        if (result.count == AsciiRanges::capacity) {
+            result.count = -1;
+            return result;
+        }
+        result.ranges[static_cast<size_t>(result.count++)] = {unit, unit};
+    }
+    return result;
+}
+
+std::int32_t findUnitIn(const char16_t *text, std::int32_t from, std::int32_t to, const std::uint64_t *bits,
+                        const AsciiRanges &ascii)
+{
+    if (from < to && hasUnit(bits, text[from])) // dense sets: the common answer, at once
+        return from;
+#if defined(__SSE2__)
+    if (ascii.usable()) {
+        while (to - from >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
+            if (allAscii(units)) {
+                if (const unsigned mask = rangeMask(units, ascii))
+                    return from + __builtin_ctz(mask);
+            } else {
+                for (std::int32_t i = 0; i < 8; ++i)
+                    if (hasUnit(bits, text[from + i]))
+                        return from + i;
+            }
+            from += 8;
+        }
+    }
+#else
+    (void)ascii;
+#endif
+    while (from < to && !hasUnit(bits, text[from]))
+        ++from;
+    return from;
+}
+
+std::int32_t findWordStart(const char16_t *text, std::int32_t from, std::int32_t to,
+                           const std::uint64_t *first, const AsciiRanges &firstAscii, const CharSet &word,
+                           const AsciiRanges &wordAscii)
+{
+    bool afterWord = from > 0 && word.contains(text[from - 1]);
+#if defined(__SSE2__)
+    if (firstAscii.usable() && wordAscii.usable()) {
+        while (to - from >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
+            if (allAscii(units)) {
+                const unsigned words = rangeMask(units, wordAscii);
+                const unsigned starts =
+                    rangeMask(units, firstAscii) & ~((words << 1) | (afterWord ? 1u : 0u));
+                if (starts)
+                    return from + __builtin_ctz(starts);
+                afterWord = (words >> 7) & 1;
+            } else {
+                for (std::int32_t i = 0; i < 8; ++i) {
+                    const char16_t unit = text[from + i];
+                    if (!afterWord && hasUnit(first, unit))
+                        return from + i;
+                    afterWord = word.contains(unit);
+                }
+            }
+            from += 8;
+        }
+    }
+#else
+    (void)firstAscii;
+    (void)wordAscii;
+#endif
+    for (; from < to; ++from) {
+        const char16_t unit = text[from];
+        if (!afterWord && hasUnit(first, unit))
+            return from;
+        afterWord = word.contains(unit);
+    }
+    return to;
+}
 
 std::int32_t findLineTerminator(const char16_t *text, std::int32_t from, std::int32_t to)
 {

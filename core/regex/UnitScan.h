@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/regex/CharSet.h"
+
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace dexaro::ecma {
 
@@ -12,15 +16,37 @@ namespace dexaro::ecma {
 // The first position in [from, to) holding a line terminator, or `to`.
 std::int32_t findLineTerminator(const char16_t *text, std::int32_t from, std::int32_t to);
 
-// The first position in [from, to) whose unit is set in `bits` (a bitmap of
-// 65,536 units), or `to`.
-inline std::int32_t findUnitIn(const char16_t *text, std::int32_t from, std::int32_t to,
-                               const std::uint64_t *bits)
+// The ASCII members of a set of units as a few inclusive ranges, so that
+// runs of ASCII text can be tested eight units at a time.
+struct AsciiRanges
 {
-    while (from < to && !((bits[text[from] >> 6] >> (text[from] & 63)) & 1))
-        ++from;
-    return from;
+    static constexpr int capacity = 12;
+    std::array<std::pair<char16_t, char16_t>, capacity> ranges{};
+    int count = -1; // -1: more ranges than fit, the vector test is not used
+
+    bool usable() const { return count >= 0; }
+};
+
+// The ASCII ranges of the units set in `bits` (a bitmap of 65,536 units).
+AsciiRanges asciiRangesOf(const std::uint64_t *bits);
+
+inline bool hasUnit(const std::uint64_t *bits, char16_t unit)
+{
+    return (bits[unit >> 6] >> (unit & 63)) & 1;
 }
+
+// The first position in [from, to) whose unit is set in `bits`, or `to`.
+// `ascii` holds the ASCII members of the same set.
+std::int32_t findUnitIn(const char16_t *text, std::int32_t from, std::int32_t to, const std::uint64_t *bits,
+                        const AsciiRanges &ascii);
+
+// The first position in [from, to) where a unit set in `first` follows a
+// unit that is not a word character (or the text's start), or `to`. Every
+// unit in `first` is a word character; `word` and `wordAscii` describe \w as
+// the pattern reads it.
+std::int32_t findWordStart(const char16_t *text, std::int32_t from, std::int32_t to,
+                           const std::uint64_t *first, const AsciiRanges &firstAscii, const CharSet &word,
+                           const AsciiRanges &wordAscii);
 
 // Where `literal` (not empty) first occurs in [from, to), or -1.
 std::int32_t findLiteral(const char16_t *text, std::int32_t from, std::int32_t to,
