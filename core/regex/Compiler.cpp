@@ -281,13 +281,6 @@ public:
         if (!m_program.firstUnits.empty() && entry.op == Op::assertion &&
             entry.assertion == AssertionKind::wordBoundary && entry.a == 0)
             m_program.startsAtWordStart = firstUnitsAreWordCharacters();
-        if (m_program.startsAtWordStart) {
-            FirstUnits word;
-            for (const CharSet::Range &r : m_program.wordCharacters.ranges())
-                if (r.first < 0x80)
-                    word.addRange(r.first, std::min<char32_t>(r.second, 0x7F));
-            m_program.wordAscii = asciiRangesOf(word.bits.data());
-        }
         m_program.anchoredAtStart = isAnchoredAtStart(*m_pattern.root, false);
         m_program.anchoredAtLineStart = isAnchoredAtStart(*m_pattern.root, true);
         if (staysOnOneLine(*m_pattern.root, m_program)) {
@@ -421,16 +414,24 @@ private:
         Instruction in{Op::character};
         in.backward = backward;
         switch (node.kind) {
-        case Node::Kind::character:
+        case Node::Kind::character: {
             in.ch = node.character;
+            std::vector<char32_t> accepted{node.character};
             if (node.ignoreCase) {
                 const char32_t canonical = canonicalize(node.character, m_program.unicode);
-                if (caseVariants(canonical, m_program.unicode).size() > 1) {
+                std::vector<char32_t> variants = caseVariants(canonical, m_program.unicode);
+                if (variants.size() > 1) {
                     in.op = Op::characterFold;
                     in.ch = canonical;
+                    accepted = std::move(variants);
                 }
             }
+            // Outside the surrogates a character is one unit in either mode,
+            // and an input unit that begins a pair never equals it.
+            if (std::ranges::all_of(accepted, isSingleUnit))
+                setUnits(in, accepted);
             break;
+        }
         case Node::Kind::characterClass:
             in.op = m_program.classes[static_cast<size_t>(node.classIndex)].ignoreCase
                         ? Op::characterClassFold
@@ -547,21 +548,25 @@ private:
         const FirstUnits first = firstUnits(branch);
         if (first.anyUnit || first.nullable)
             return;
-        int count = 0;
-        for (size_t word = 0; word < first.bits.size(); ++word) {
-            for (std::uint64_t bits = first.bits[word]; bits; bits &= bits - 1) {
-                if (count == static_cast<int>(split.guard.size()))
-                    return;
-                split.guard[static_cast<size_t>(count++)] =
-                    static_cast<char16_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits)));
-            }
-        }
-        if (count == 0)
-            return;
-        for (int i = count; i < static_cast<int>(split.guard.size()); ++i)
-            split.guard[static_cast<size_t>(i)] = split.guard[0];
-        split.guardCount = static_cast<std::uint8_t>(count);
+        std::vector<char32_t> units;
+        for (size_t word = 0; word < first.bits.size(); ++word)
+            for (std::uint64_t bits = first.bits[word]; bits; bits &= bits - 1)
+                units.push_back(
+                    static_cast<char32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+        setUnits(split, units);
     }
+
+    // Fills the instruction's unit list when the units fit.
+    static void setUnits(Instruction &in, const std::vector<char32_t> &units)
+    {
+        if (units.empty() || units.size() > in.units.size())
+            return;
+        for (size_t i = 0; i < in.units.size(); ++i)
+            in.units[i] = static_cast<char16_t>(units[std::min(i, units.size() - 1)]);
+        in.unitCount = static_cast<std::uint8_t>(units.size());
+    }
+
+    static bool isSingleUnit(char32_t c) { return c < 0xD800 || (c >= 0xE000 && c <= 0xFFFF); }
 
     void emitRepeat(const Node &node, bool backward)
     {

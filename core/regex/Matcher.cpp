@@ -122,8 +122,7 @@ public:
             }
             if (m_program.startsAtWordStart) {
                 const std::int32_t from = s;
-                s = findWordStart(m_text, s, m_length, first, m_program.firstAscii, m_program.wordCharacters,
-                                  m_program.wordAscii);
+                s = findWordStart(m_text, s, m_length, first, m_program.firstAscii, m_program.wordCharacters);
                 poll(static_cast<std::uint32_t>(s - from) / 64);
                 if (s >= m_length)
                     return false;
@@ -265,12 +264,14 @@ private:
         return acceptsCharacter(m_program, in, c);
     }
 
-    bool guardAdmits(const Instruction &in, std::int32_t pos) const
+    static bool isListed(const Instruction &in, char16_t unit)
     {
-        if (pos >= m_length)
-            return false;
-        const char16_t unit = m_text[pos];
-        return unit == in.guard[0] || unit == in.guard[1] || unit == in.guard[2] || unit == in.guard[3];
+        return unit == in.units[0] || unit == in.units[1] || unit == in.units[2] || unit == in.units[3];
+    }
+
+    bool unitListedAt(const Instruction &in, std::int32_t pos) const
+    {
+        return pos < m_length && isListed(in, m_text[pos]);
     }
 
     bool isWordAt(std::int32_t pos, bool other = false) const
@@ -367,6 +368,17 @@ private:
             switch (in.op) {
             case Op::character:
             case Op::characterFold:
+                if (in.unitCount) { // one unit, compared without decoding or folding
+                    if (in.backward ? pos <= 0 || !isListed(in, m_text[pos - 1]) : !unitListedAt(in, pos))
+                        goto backtrack;
+                    pos += in.backward ? -1 : 1;
+                    ++pc;
+                    continue;
+                }
+                if (!matchOne(in, pos))
+                    goto backtrack;
+                ++pc;
+                continue;
             case Op::characterClass:
             case Op::characterClassFold:
             case Op::any:
@@ -381,7 +393,7 @@ private:
                 ++pc;
                 continue;
             case Op::split:
-                if (in.guardCount && !guardAdmits(in, pos)) { // the first branch cannot match here
+                if (in.unitCount && !unitListedAt(in, pos)) { // the first branch cannot match here
                     pc = in.b;
                     continue;
                 }

@@ -52,11 +52,13 @@ struct Instruction
     // repeatOne: the one-character matcher rejects nextUnit, so only the end of
     // the greedy run can be followed by it and no choice point is needed.
     bool nextUnitEndsRun = false;
-    // split (forward): every match of the first branch begins with one of
-    // these units, so any other unit goes straight to the second branch.
-    // Unused places repeat the first unit.
-    std::uint8_t guardCount = 0;
-    std::array<char16_t, 4> guard{};
+    // A few UTF-16 units, unused places repeating the first (unitCount 0:
+    // none). split (forward): every match of the first branch begins with one
+    // of them, so any other unit goes straight to the second branch.
+    // character, characterFold: the character is one unit and accepted
+    // exactly when the input unit is one of them.
+    std::uint8_t unitCount = 0;
+    std::array<char16_t, 4> units{};
 };
 
 // The code the linear-time matcher runs: the same instructions, forward
@@ -93,7 +95,6 @@ struct Program
     // any unit may begin a match.
     std::vector<std::uint64_t> firstUnits;
     AsciiRanges firstAscii;           // the ASCII part of firstUnits
-    AsciiRanges wordAscii;            // the ASCII part of wordCharacters
     bool anchoredAtStart = false;     // every match starts at 0
     bool anchoredAtLineStart = false; // every match starts at 0 or after a line terminator
     // Every match starts where a word begins: the pattern opens with \b and

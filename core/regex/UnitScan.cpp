@@ -23,29 +23,45 @@ int firstLane(int mask)
 #endif
 
 #if defined(__SSE2__)
-// One bit per unit of an 8-unit block whose units are all ASCII: whether the
-// unit lies in one of the ranges.
+// One bit per unit of an 8-unit block.
+unsigned laneBits(__m128i hits)
+{
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(hits, _mm_setzero_si128())));
+}
+
+// Whether each unit lies in one of the ranges; 0 for units from 0x80 on.
 unsigned rangeMask(__m128i units, const AsciiRanges &ascii)
 {
     __m128i hits = _mm_setzero_si128();
     for (int i = 0; i < ascii.count; ++i) {
-        const auto [low, high] = ascii.ranges[static_cast<size_t>(i)];
-        if (low == high) {
-            hits = _mm_or_si128(hits, _mm_cmpeq_epi16(units, _mm_set1_epi16(static_cast<short>(low))));
-        } else {
-            const __m128i above = _mm_cmpgt_epi16(units, _mm_set1_epi16(static_cast<short>(low - 1)));
-            const __m128i below = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<short>(high + 1)), units);
-            hits = _mm_or_si128(hits, _mm_and_si128(above, below));
-        }
+        const __m128i above =
+            _mm_load_si128(reinterpret_cast<const __m128i *>(ascii.above[static_cast<size_t>(i)].data()));
+        const __m128i below =
+            _mm_load_si128(reinterpret_cast<const __m128i *>(ascii.below[static_cast<size_t>(i)].data()));
+        hits =
+            _mm_or_si128(hits, _mm_and_si128(_mm_cmpgt_epi16(units, above), _mm_cmpgt_epi16(below, units)));
     }
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(hits, _mm_setzero_si128())));
+    return laneBits(hits);
 }
 
-// Whether every unit of the block is below 0x80.
-bool allAscii(__m128i units)
+// Whether each unit is an ASCII word character [0-9A-Za-z_]: \w holds
+// these under every flag (its other members are not ASCII).
+unsigned asciiWordMask(__m128i units)
+{
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(units, _mm_set1_epi16('0' - 1)),
+                                        _mm_cmpgt_epi16(_mm_set1_epi16('9' + 1), units));
+    const __m128i folded = _mm_or_si128(units, _mm_set1_epi16(0x20));
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(folded, _mm_set1_epi16('a' - 1)),
+                                         _mm_cmpgt_epi16(_mm_set1_epi16('z' + 1), folded));
+    const __m128i underscore = _mm_cmpeq_epi16(units, _mm_set1_epi16('_'));
+    return laneBits(_mm_or_si128(_mm_or_si128(digit, letter), underscore));
+}
+
+// The units from 0x80 on, which the masks above leave to a table lookup.
+unsigned nonAsciiMask(__m128i units)
 {
     const __m128i over = _mm_subs_epu16(units, _mm_set1_epi16(0x7F));
-    return _mm_movemask_epi8(_mm_cmpeq_epi16(over, _mm_setzero_si128())) == 0xFFFF;
+    return laneBits(_mm_cmpeq_epi16(over, _mm_setzero_si128())) ^ 0xFFu;
 }
 #endif
 
@@ -58,15 +74,17 @@ AsciiRanges asciiRangesOf(const std::uint64_t *bits)
     for (char16_t unit = 0; unit < 0x80; ++unit) {
         if (!hasUnit(bits, unit))
             continue;
-        if (result.count > 0 && result.ranges[static_cast<size_t>(result.count) - 1].second + 1 == unit) {
-            result.ranges[static_cast<size_t>(result.count) - 1].second = unit;
+        if (result.count > 0 && result.below[static_cast<size_t>(result.count) - 1][0] == unit) {
+            result.below[static_cast<size_t>(result.count) - 1].fill(static_cast<std::int16_t>(unit + 1));
             continue;
         }
         if (result.count == AsciiRanges::capacity) {
             result.count = -1;
             return result;
         }
-        result.ranges[static_cast<size_t>(result.count++)] = {unit, unit};
+        result.above[static_cast<size_t>(result.count)].fill(static_cast<std::int16_t>(unit - 1));
+        result.below[static_cast<size_t>(result.count)].fill(static_cast<std::int16_t>(unit + 1));
+        ++result.count;
     }
     return result;
 }
@@ -80,14 +98,13 @@ std::int32_t findUnitIn(const char16_t *text, std::int32_t from, std::int32_t to
     if (ascii.usable()) {
         while (to - from >= 8) {
             const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
-            if (allAscii(units)) {
-                if (const unsigned mask = rangeMask(units, ascii))
-                    return from + __builtin_ctz(mask);
-            } else {
-                for (std::int32_t i = 0; i < 8; ++i)
-                    if (hasUnit(bits, text[from + i]))
-                        return from + i;
+            unsigned hits = rangeMask(units, ascii);
+            for (unsigned other = nonAsciiMask(units); other; other &= other - 1) {
+                const int lane = __builtin_ctz(other);
+                hits |= hasUnit(bits, text[from + lane]) ? 1u << lane : 0u;
             }
+            if (hits)
+                return from + __builtin_ctz(hits);
             from += 8;
         }
     }
@@ -100,35 +117,30 @@ std::int32_t findUnitIn(const char16_t *text, std::int32_t from, std::int32_t to
 }
 
 std::int32_t findWordStart(const char16_t *text, std::int32_t from, std::int32_t to,
-                           const std::uint64_t *first, const AsciiRanges &firstAscii, const CharSet &word,
-                           const AsciiRanges &wordAscii)
+                           const std::uint64_t *first, const AsciiRanges &firstAscii, const CharSet &word)
 {
     bool afterWord = from > 0 && word.contains(text[from - 1]);
 #if defined(__SSE2__)
-    if (firstAscii.usable() && wordAscii.usable()) {
+    if (firstAscii.usable()) {
         while (to - from >= 8) {
             const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
-            if (allAscii(units)) {
-                const unsigned words = rangeMask(units, wordAscii);
-                const unsigned starts =
-                    rangeMask(units, firstAscii) & ~((words << 1) | (afterWord ? 1u : 0u));
-                if (starts)
-                    return from + __builtin_ctz(starts);
-                afterWord = (words >> 7) & 1;
-            } else {
-                for (std::int32_t i = 0; i < 8; ++i) {
-                    const char16_t unit = text[from + i];
-                    if (!afterWord && hasUnit(first, unit))
-                        return from + i;
-                    afterWord = word.contains(unit);
-                }
+            unsigned words = asciiWordMask(units);
+            unsigned firsts = rangeMask(units, firstAscii);
+            for (unsigned other = nonAsciiMask(units); other; other &= other - 1) {
+                const int lane = __builtin_ctz(other);
+                const char16_t unit = text[from + lane];
+                words |= word.contains(unit) ? 1u << lane : 0u;
+                firsts |= hasUnit(first, unit) ? 1u << lane : 0u;
             }
+            const unsigned starts = firsts & ~((words << 1) | (afterWord ? 1u : 0u));
+            if (starts)
+                return from + __builtin_ctz(starts);
+            afterWord = (words >> 7) & 1;
             from += 8;
         }
     }
 #else
     (void)firstAscii;
-    (void)wordAscii;
 #endif
     for (; from < to; ++from) {
         const char16_t unit = text[from];

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
-#include <utility>
 
 namespace dexaro::ecma {
 
@@ -21,7 +20,10 @@ std::int32_t findLineTerminator(const char16_t *text, std::int32_t from, std::in
 struct AsciiRanges
 {
     static constexpr int capacity = 12;
-    std::array<std::pair<char16_t, char16_t>, capacity> ranges{};
+    // Per range, its bounds widened by one and repeated for the eight lanes
+    // of a vector compare: a unit u is inside when above < u < below.
+    alignas(16) std::array<std::array<std::int16_t, 8>, capacity> above{};
+    alignas(16) std::array<std::array<std::int16_t, 8>, capacity> below{};
     int count = -1; // -1: more ranges than fit, the vector test is not used
 
     bool usable() const { return count >= 0; }
@@ -42,11 +44,9 @@ std::int32_t findUnitIn(const char16_t *text, std::int32_t from, std::int32_t to
 
 // The first position in [from, to) where a unit set in `first` follows a
 // unit that is not a word character (or the text's start), or `to`. Every
-// unit in `first` is a word character; `word` and `wordAscii` describe \w as
-// the pattern reads it.
+// unit in `first` is a word character; `word` is \w as the pattern reads it.
 std::int32_t findWordStart(const char16_t *text, std::int32_t from, std::int32_t to,
-                           const std::uint64_t *first, const AsciiRanges &firstAscii, const CharSet &word,
-                           const AsciiRanges &wordAscii);
+                           const std::uint64_t *first, const AsciiRanges &firstAscii, const CharSet &word);
 
 // Where `literal` (not empty) first occurs in [from, to), or -1.
 std::int32_t findLiteral(const char16_t *text, std::int32_t from, std::int32_t to,
