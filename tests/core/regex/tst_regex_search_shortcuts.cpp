@@ -160,6 +160,20 @@ private slots:
                                               << ""
                                               << "ABe cDe abE";
 
+        // Characters compared as single units, case variants included.
+        QTest::newRow("sigma, i") << "(?:\u03C3a|\u03C2b)"
+                                  << "i" << QString::fromUtf8("\u03A3A \u03C2a \u03C3B \u03A3b \u03C2B");
+        QTest::newRow("sigma, iu") << "(?:\u03C3a|\u03C2b)"
+                                   << "iu" << QString::fromUtf8("\u03A3A \u03C2a \u03C3B \u03A3b \u03C2B");
+        QTest::newRow("Kelvin behind, i") << "(?<=k)\\d"
+                                          << "i" << QString::fromUtf8("\u212A1 k2 K3 x4");
+        QTest::newRow("Kelvin behind, iu") << "(?<=k)\\d"
+                                           << "iu" << QString::fromUtf8("\u212A1 k2 K3 x4");
+        QTest::newRow("character after a pair, u") << "\\uD83D|a"
+                                                   << "u" << QString::fromUtf8("😀a😀");
+        QTest::newRow("dotted capital I, i") << "\u0130|i"
+                                             << "i" << QString::fromUtf8("I i \u0130 \u0131");
+
         // Word starts, found eight units at a time in ASCII text.
         QTest::newRow("word starts, non-ASCII around")
             << "\\b(?:return|while)\\b"
