@@ -161,10 +161,10 @@ private slots:
                                               << "ABe cDe abE";
 
         // Characters compared as single units, case variants included.
-        QTest::newRow("sigma, i") << "(?:\u03C3a|\u03C2b)"
-                                  << "i" << QString::fromUtf8("\u03A3A \u03C2a \u03C3B \u03A3b \u03C2B");
-        QTest::newRow("sigma, iu") << "(?:\u03C3a|\u03C2b)"
-                                   << "iu" << QString::fromUtf8("\u03A3A \u03C2a \u03C3B \u03A3b \u03C2B");
+        QTest::newRow("sigma, i") << "\u03C3a|\u03C2b"
+                                  << "i" << QString::fromUtf8("\u03A3A \u03C2a \u03C3a \u03A3b \u03C2B xa");
+        QTest::newRow("sigma, iu") << "\u03C3a|\u03C2b"
+                                   << "iu" << QString::fromUtf8("\u03A3A \u03C2a \u03C3a \u03A3b \u03C2B xa");
         QTest::newRow("Kelvin behind, i") << "(?<=k)\\d"
                                           << "i" << QString::fromUtf8("\u212A1 k2 K3 x4");
         QTest::newRow("Kelvin behind, iu") << "(?<=k)\\d"
