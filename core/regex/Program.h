@@ -52,7 +52,7 @@ struct Instruction
     // repeatOne: the one-character matcher rejects nextUnit, so only the end of
     // the greedy run can be followed by it and no choice point is needed.
     bool nextUnitEndsRun = false;
-    // A few UTF-16 units, unused places repeating the first (unitCount 0:
+    // A few UTF-16 units, unused places repeating the last (unitCount 0:
     // none). split (forward): every match of the first branch begins with one
     // of them, so any other unit goes straight to the second branch.
     // character, characterFold: the character is one unit and accepted
