@@ -226,6 +226,47 @@ void collectLiterals(const Node &node, std::vector<std::u16string> &literals, bo
     }
 }
 
+// Appends the literal `node` matches, or returns false when it is not a
+// plain literal (case-sensitive characters outside the surrogates, possibly
+// in sequences and non-capturing groups).
+bool appendLiteral(const Node &node, std::u16string &literal)
+{
+    switch (node.kind) {
+    case Node::Kind::character:
+        if (node.ignoreCase || (node.character >= 0xD800 && node.character <= 0xDFFF))
+            return false;
+        if (node.character < 0x10000) {
+            literal += static_cast<char16_t>(node.character);
+        } else {
+            literal += static_cast<char16_t>(0xD800 + ((node.character - 0x10000) >> 10));
+            literal += static_cast<char16_t>(0xDC00 + ((node.character - 0x10000) & 0x3FF));
+        }
+        return true;
+    case Node::Kind::sequence:
+        for (const auto &child : node.children)
+            if (!appendLiteral(*child, literal))
+                return false;
+        return true;
+    case Node::Kind::group:
+        return node.capture == 0 && appendLiteral(*node.children.front(), literal);
+    default:
+        return false;
+    }
+}
+
+// The literal of a positive lookbehind the pattern opens with, or nothing.
+std::u16string precedingLiteral(const Node &root)
+{
+    const Node *first = &root;
+    while (first->kind == Node::Kind::sequence && !first->children.empty())
+        first = first->children.front().get();
+    std::u16string literal;
+    if (first->kind != Node::Kind::look || !first->behind || first->negative ||
+        !appendLiteral(*first->children.front(), literal))
+        return {};
+    return literal;
+}
+
 // The UTF-16 units a match can begin with.
 struct FirstUnits
 {
@@ -294,6 +335,7 @@ public:
                                      [](const std::u16string &literal) { return literal.size() >= 3; }))
                 m_program.lineLiterals.clear();
         }
+        m_program.precedingLiteral = precedingLiteral(*m_pattern.root);
         findNextUnits();
         if (isRegular(*m_pattern.root) && linearSize(*m_pattern.root) <= maxLinearInstructions &&
             !(m_program.unicode && hasScopedWordBoundary(*m_pattern.root, m_program.ignoreCase)))

@@ -120,7 +120,20 @@ public:
                 ++s;
                 continue;
             }
-            if (m_program.startsAtWordStart) {
+            if (!m_program.precedingLiteral.empty()) {
+                // A match starts right after an occurrence of the literal.
+                const std::u16string &literal = m_program.precedingLiteral;
+                const std::int32_t size = static_cast<std::int32_t>(literal.size());
+                const std::int32_t at = findLiteral(m_text, std::max(0, s - size), m_length, literal);
+                poll(static_cast<std::uint32_t>(std::max(0, (at < 0 ? m_length : at) - s)) / 64);
+                if (at < 0)
+                    return false;
+                s = at + size;
+                if (first && (s >= m_length || !hasUnit(first, m_text[s]))) {
+                    ++s;
+                    continue;
+                }
+            } else if (m_program.startsAtWordStart) {
                 const std::int32_t from = s;
                 s = findWordStart(m_text, s, m_length, first, m_program.firstAscii, m_program.wordCharacters);
                 poll(static_cast<std::uint32_t>(s - from) / 64);

@@ -106,6 +106,10 @@ struct Program
     // them cannot hold a match.
     std::vector<std::u16string> lineLiterals;
 
+    // The pattern opens with a lookbehind for this literal (case-sensitive,
+    // no lone surrogates): every match starts right after an occurrence.
+    std::u16string precedingLiteral;
+
     // Present when the pattern has no back reference and no lookaround and
     // its written-out form stays small.
     std::optional<LinearProgram> linear;

@@ -235,6 +235,25 @@ private slots:
                                             << ""
                                             << "id=12\nid=3x\nxid=45\n id=6";
 
+        // A leading lookbehind for a literal: starts right after its occurrences.
+        QTest::newRow("overlapping literal behind") << "(?<=aa)b"
+                                                    << ""
+                                                    << "aaab aab ab b aaaaaaaaaaab";
+        QTest::newRow("literal behind, empty rest") << "(?<=ab)x*"
+                                                    << ""
+                                                    << "abab xab abx ab";
+        QTest::newRow("literal behind at the end") << "(?<=end)"
+                                                   << ""
+                                                   << "the end";
+        QTest::newRow("pair behind, u") << "(?<=😀)a"
+                                        << "u" << QString::fromUtf8("😀a a😀a 😀");
+        QTest::newRow("literal behind, i") << "(?<=id=)\\d"
+                                           << "i"
+                                           << "ID=1 id=2 iD=3";
+        QTest::newRow("literal behind in a group") << "(?:(?<=x-)y)+"
+                                                   << ""
+                                                   << "x-yy x-y -y";
+
         // Empty matches at every position.
         QTest::newRow("empty matches") << "\\w*"
                                        << ""
