@@ -32,6 +32,8 @@ unsigned laneBits(__m128i hits)
 // Whether each unit lies in one of the ranges; 0 for units from 0x80 on.
 unsigned rangeMask(__m128i units, const AsciiRanges &ascii)
 {
+    if (ascii.folded)
+        units = _mm_or_si128(units, _mm_set1_epi16(0x20));
     __m128i hits = _mm_setzero_si128();
     for (int i = 0; i < ascii.count; ++i) {
         const __m128i above =
@@ -67,12 +69,17 @@ unsigned nonAsciiMask(__m128i units)
 
 } // namespace
 
-AsciiRanges asciiRangesOf(const std::uint64_t *bits)
+namespace {
+
+// The ranges of the ASCII units `member` accepts, keeping only units with
+// bit 0x20 set when `folded`.
+AsciiRanges collectRanges(const std::uint64_t *bits, bool folded)
 {
     AsciiRanges result;
     result.count = 0;
+    result.folded = folded;
     for (char16_t unit = 0; unit < 0x80; ++unit) {
-        if (!hasUnit(bits, unit))
+        if (!hasUnit(bits, unit) || (folded && !(unit & 0x20)))
             continue;
         if (result.count > 0 && result.below[static_cast<size_t>(result.count) - 1][0] == unit) {
             result.below[static_cast<size_t>(result.count) - 1].fill(static_cast<std::int16_t>(unit + 1));
@@ -87,6 +94,20 @@ AsciiRanges asciiRangesOf(const std::uint64_t *bits)
         ++result.count;
     }
     return result;
+}
+
+} // namespace
+
+AsciiRanges asciiRangesOf(const std::uint64_t *bits)
+{
+    bool foldable = true;
+    for (char16_t unit = 0; unit < 0x80 && foldable; ++unit)
+        foldable = hasUnit(bits, unit) == hasUnit(bits, unit | 0x20);
+    const AsciiRanges plain = collectRanges(bits, false);
+    if (!foldable)
+        return plain;
+    const AsciiRanges folded = collectRanges(bits, true);
+    return plain.usable() && plain.count <= folded.count ? plain : folded;
 }
 
 std::int32_t findUnitIn(const char16_t *text, std::int32_t from, std::int32_t to, const std::uint64_t *bits,

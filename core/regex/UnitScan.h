@@ -25,6 +25,9 @@ struct AsciiRanges
     alignas(16) std::array<std::array<std::int16_t, 8>, capacity> above{};
     alignas(16) std::array<std::array<std::int16_t, 8>, capacity> below{};
     int count = -1; // -1: more ranges than fit, the vector test is not used
+    // The ranges hold only units with bit 0x20 set and the unit is tested
+    // with that bit set: ASCII letters then need one range for both cases.
+    bool folded = false;
 
     bool usable() const { return count >= 0; }
 };
