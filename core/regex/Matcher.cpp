@@ -441,6 +441,20 @@ private:
             case Op::repeatOne: {
                 const Instruction &one = code[static_cast<size_t>(pc) + 1];
                 std::int32_t count = 0;
+                if (in.greedy && in.b < 0 && !one.backward && !m_program.unicode &&
+                    (one.op == Op::characterClass || one.op == Op::any)) {
+                    // One unit per character: a tight scan for the whole run,
+                    // then the minimum checked against its length.
+                    const std::int32_t begin = pos;
+                    pos = one.op == Op::any ? lineEnd(pos) : classRunEnd(one, pos);
+                    count = pos - begin;
+                    if (count < in.a)
+                        goto backtrack;
+                    if (!finishGreedyRun(in, pc, pos, begin + in.a, count))
+                        goto backtrack;
+                    pc += 2;
+                    continue;
+                }
                 while (count < in.a) {
                     if (!matchOne(one, pos))
                         goto backtrack;
@@ -453,29 +467,13 @@ private:
                     continue;
                 }
                 const std::int32_t minimumEnd = pos;
-                if (in.b < 0 && !one.backward && !m_program.unicode &&
-                    (one.op == Op::characterClass || one.op == Op::any)) {
-                    // One unit per character: a tight scan instead of matchOne.
-                    pos = one.op == Op::any ? lineEnd(pos) : classRunEnd(one, pos);
-                    count += pos - minimumEnd;
-                } else {
-                    std::int32_t probe = pos;
-                    while ((in.b < 0 || count < in.b) && matchOne(one, probe)) {
-                        pos = probe;
-                        ++count;
-                    }
+                std::int32_t probe = pos;
+                while ((in.b < 0 || count < in.b) && matchOne(one, probe)) {
+                    pos = probe;
+                    ++count;
                 }
-                poll(static_cast<std::uint32_t>(count) / 16);
-                if (pc == 0)
-                    m_leadingRunEnd = pos;
-                if (in.nextUnitEndsRun) {
-                    // Every unit inside the run is accepted by the repeat, so
-                    // none of them is the unit that must come next.
-                    if (pos >= m_length || m_text[pos] != in.nextUnit)
-                        goto backtrack;
-                } else if (pos != minimumEnd) {
-                    push(Entry::greedyRepeat, pc, pos, minimumEnd);
-                }
+                if (!finishGreedyRun(in, pc, pos, minimumEnd, count))
+                    goto backtrack;
                 pc += 2;
                 continue;
             }
@@ -545,6 +543,25 @@ private:
             if (!backtrack(pc, pos))
                 return false;
         }
+    }
+
+    // After a greedy repeat read its run up to `pos`: leaves a choice point
+    // to give characters back, or fails when the unit that must follow is
+    // missing and no character can be given back usefully.
+    bool finishGreedyRun(const Instruction &in, std::int32_t pc, std::int32_t pos, std::int32_t minimumEnd,
+                         std::int32_t count)
+    {
+        poll(static_cast<std::uint32_t>(count) / 16);
+        if (pc == 0)
+            m_leadingRunEnd = pos;
+        if (in.nextUnitEndsRun) {
+            // Every unit inside the run is accepted by the repeat, so none of
+            // them is the unit that must come next.
+            return pos < m_length && m_text[pos] == in.nextUnit;
+        }
+        if (pos != minimumEnd)
+            push(Entry::greedyRepeat, pc, pos, minimumEnd);
+        return true;
     }
 
     // Undoes the stack down to and including `marker`.
