@@ -178,6 +178,15 @@ private slots:
         QTest::newRow("word starts, non-ASCII around")
             << "\\b(?:return|while)\\b"
             << "" << QString::fromUtf8("é return über_while 1while while ñwhile whileé returnß return");
+        QTest::newRow("word starts past several windows")
+            << "\\b(?:return|while)\\b"
+            << ""
+            << QString::fromUtf8("é return über_while 1while while ñwhile whileé returnß return").repeated(4);
+        QTest::newRow("word starts far apart")
+            << "\\b(?:return|while)\\b"
+            << ""
+            << QString(70, QLatin1Char('x')) + QStringLiteral(" while ") + QString(70, QLatin1Char('y')) +
+                   QStringLiteral(" return");
         QTest::newRow("word start, Kelvin, iu")
             << "\\bk\\w*"
             << "iu" << QString::fromUtf8("x\u212Aelvin kelvin a\u017Fk \u212A");
