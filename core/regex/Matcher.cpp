@@ -5,7 +5,6 @@
 #include "core/regex/UnicodeData.h"
 #include "core/regex/UnitScan.h"
 
-#include <bit>
 #include <limits>
 #include <string_view>
 
@@ -136,7 +135,7 @@ public:
                 }
             } else if (m_program.startsAtWordStart) {
                 const std::int32_t from = s;
-                s = nextWordStart(s);
+                s = findWordStart(m_text, s, m_length, first, m_program.firstAscii, m_program.wordCharacters);
                 poll(static_cast<std::uint32_t>(s - from) / 64);
                 if (s >= m_length)
                     return false;
@@ -182,25 +181,6 @@ public:
 
 private:
     std::int32_t lineEnd(std::int32_t pos) const { return findLineTerminator(m_text, pos, m_length); }
-
-    // The first word start at or after `pos` that holds a first unit, or the
-    // text's length. The answers come from a window of 64 positions that
-    // later attempts of the same search reuse.
-    std::int32_t nextWordStart(std::int32_t pos)
-    {
-        while (pos < m_length) {
-            if (pos < m_windowStart || pos >= m_windowStart + 64) {
-                m_windowStart = pos;
-                m_windowStarts = wordStartBits(m_text, pos, m_length, m_program.firstUnits.data(),
-                                               m_program.firstAscii, m_program.wordCharacters);
-            }
-            const std::uint64_t ahead = m_windowStarts >> (pos - m_windowStart);
-            if (ahead)
-                return pos + std::countr_zero(ahead);
-            pos = m_windowStart + 64;
-        }
-        return m_length;
-    }
 
     // Where a run of units accepted by a class (outside Unicode mode) ends.
     std::int32_t classRunEnd(const Instruction &in, std::int32_t pos) const
@@ -676,10 +656,8 @@ private:
     std::int32_t m_searchStart = 0;
     std::int32_t m_attemptStart = 0;
     std::int32_t m_checkedLineEnd = -1; // the end of the last line known to hold the literals
-    std::int32_t m_windowStart = -64;   // nextWordStart()'s window: its first position and its word starts
-    std::uint64_t m_windowStarts = 0;
-    std::int32_t m_choicePoints = 0;  // stack entries that are not undo records
-    std::int32_t m_leadingRunEnd = 0; // where the leading repeat's run ended in the last attempt
+    std::int32_t m_choicePoints = 0;    // stack entries that are not undo records
+    std::int32_t m_leadingRunEnd = 0;   // where the leading repeat's run ended in the last attempt
     std::vector<StackEntry> &m_stack;
     std::vector<std::int32_t> &m_captures;
     std::vector<std::int32_t> &m_registers;

@@ -4,7 +4,6 @@
 #include <emmintrin.h>
 #endif
 
-#include <algorithm>
 #include <cstring>
 
 namespace dexaro::ecma {
@@ -138,40 +137,39 @@ std::int32_t findUnitIn(const char16_t *text, std::int32_t from, std::int32_t to
     return from;
 }
 
-std::uint64_t wordStartBits(const char16_t *text, std::int32_t from, std::int32_t to,
-                            const std::uint64_t *first, const AsciiRanges &firstAscii, const CharSet &word)
+std::int32_t findWordStart(const char16_t *text, std::int32_t from, std::int32_t to,
+                           const std::uint64_t *first, const AsciiRanges &firstAscii, const CharSet &word)
 {
-    const std::int32_t count = std::min<std::int32_t>(64, to - from);
     bool afterWord = from > 0 && word.contains(text[from - 1]);
-    std::uint64_t result = 0;
-    std::int32_t i = 0;
 #if defined(__SSE2__)
     if (firstAscii.usable()) {
-        for (; i + 8 <= count; i += 8) {
-            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from + i));
+        while (to - from >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
             unsigned words = asciiWordMask(units);
             unsigned firsts = rangeMask(units, firstAscii);
             for (unsigned other = nonAsciiMask(units); other; other &= other - 1) {
                 const int lane = __builtin_ctz(other);
-                const char16_t unit = text[from + i + lane];
+                const char16_t unit = text[from + lane];
                 words |= word.contains(unit) ? 1u << lane : 0u;
                 firsts |= hasUnit(first, unit) ? 1u << lane : 0u;
             }
             const unsigned starts = firsts & ~((words << 1) | (afterWord ? 1u : 0u));
-            result |= static_cast<std::uint64_t>(starts) << i;
+            if (starts)
+                return from + __builtin_ctz(starts);
             afterWord = (words >> 7) & 1;
+            from += 8;
         }
     }
 #else
     (void)firstAscii;
 #endif
-    for (; i < count; ++i) {
-        const char16_t unit = text[from + i];
+    for (; from < to; ++from) {
+        const char16_t unit = text[from];
         if (!afterWord && hasUnit(first, unit))
-            result |= std::uint64_t(1) << i;
+            return from;
         afterWord = word.contains(unit);
     }
-    return result;
+    return to;
 }
 
 std::int32_t findLineTerminator(const char16_t *text, std::int32_t from, std::int32_t to)

@@ -45,13 +45,11 @@ inline bool hasUnit(const std::uint64_t *bits, char16_t unit)
 std::int32_t findUnitIn(const char16_t *text, std::int32_t from, std::int32_t to, const std::uint64_t *bits,
                         const AsciiRanges &ascii);
 
-// The word starts among the 64 positions from `from` on (bit i for
-// position from + i; none at or past `to`): positions holding a unit set in
-// `first` that follows a unit that is not a word character, or the text's
-// start. Every unit in `first` is a word character; `word` is \w as the
-// pattern reads it.
-std::uint64_t wordStartBits(const char16_t *text, std::int32_t from, std::int32_t to,
-                            const std::uint64_t *first, const AsciiRanges &firstAscii, const CharSet &word);
+// The first position in [from, to) where a unit set in `first` follows a
+// unit that is not a word character (or the text's start), or `to`. Every
+// unit in `first` is a word character; `word` is \w as the pattern reads it.
+std::int32_t findWordStart(const char16_t *text, std::int32_t from, std::int32_t to,
+                           const std::uint64_t *first, const AsciiRanges &firstAscii, const CharSet &word);
 
 // Where `literal` (not empty) first occurs in [from, to), or -1.
 std::int32_t findLiteral(const char16_t *text, std::int32_t from, std::int32_t to,
