@@ -308,6 +308,11 @@ public:
             if (data.ignoreCase)
                 data.set = canonicalized(data.set, m_program.unicode);
             m_program.classes.push_back(data);
+            std::array<std::uint64_t, 2> accepted{};
+            for (char16_t unit = 0; unit < 0x80; ++unit)
+                if (data.set.contains(unit) != data.inverted)
+                    accepted[unit >> 6] |= std::uint64_t(1) << (unit & 63);
+            m_program.classAscii.push_back(asciiRangesOf(accepted.data()));
         }
         generate(*m_pattern.root, false);
         add({Op::match});

@@ -185,10 +185,9 @@ private:
     // Where a run of units accepted by a class (outside Unicode mode) ends.
     std::int32_t classRunEnd(const Instruction &in, std::int32_t pos) const
     {
-        const CharSet &set = m_program.classes[static_cast<size_t>(in.a)].set;
-        while (pos < m_length && set.contains(m_text[pos]) != in.negative)
-            ++pos;
-        return pos;
+        const size_t index = static_cast<size_t>(in.a);
+        return findRunEnd(m_text, pos, m_length, m_program.classes[index].set, in.negative,
+                          m_program.classAscii[index]);
     }
 
     // Whether [from, to) holds the program's line literals in order.

@@ -83,6 +83,7 @@ struct Program
 {
     std::vector<Instruction> code;
     std::vector<ClassData> classes;                 // already folded under ignoreCase
+    std::vector<AsciiRanges> classAscii;            // per class: the ASCII units it accepts
     std::vector<std::vector<int>> sameNameCaptures; // groups that share a name, for back references
     CharSet wordCharacters;
     CharSet otherWordCharacters; // for \b where a modifier group turned i the other way

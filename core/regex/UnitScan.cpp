@@ -137,6 +137,31 @@ std::int32_t findUnitIn(const char16_t *text, std::int32_t from, std::int32_t to
     return from;
 }
 
+std::int32_t findRunEnd(const char16_t *text, std::int32_t from, std::int32_t to, const CharSet &set,
+                        bool negative, const AsciiRanges &accepted)
+{
+#if defined(__SSE2__)
+    if (accepted.usable()) {
+        while (to - from >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
+            unsigned hits = rangeMask(units, accepted);
+            for (unsigned other = nonAsciiMask(units); other; other &= other - 1) {
+                const int lane = __builtin_ctz(other);
+                hits |= set.contains(text[from + lane]) != negative ? 1u << lane : 0u;
+            }
+            if (hits != 0xFFu)
+                return from + __builtin_ctz(~hits);
+            from += 8;
+        }
+    }
+#else
+    (void)accepted;
+#endif
+    while (from < to && set.contains(text[from]) != negative)
+        ++from;
+    return from;
+}
+
 std::int32_t findWordStart(const char16_t *text, std::int32_t from, std::int32_t to,
                            const std::uint64_t *first, const AsciiRanges &firstAscii, const CharSet &word)
 {

@@ -32,7 +32,8 @@ struct AsciiRanges
     bool usable() const { return count >= 0; }
 };
 
-// The ASCII ranges of the units set in `bits` (a bitmap of 65,536 units).
+// The ASCII ranges of the units set in `bits`, a bitmap of units of which
+// only the first two words (units below 0x80) are read.
 AsciiRanges asciiRangesOf(const std::uint64_t *bits);
 
 inline bool hasUnit(const std::uint64_t *bits, char16_t unit)
@@ -44,6 +45,12 @@ inline bool hasUnit(const std::uint64_t *bits, char16_t unit)
 // `ascii` holds the ASCII members of the same set.
 std::int32_t findUnitIn(const char16_t *text, std::int32_t from, std::int32_t to, const std::uint64_t *bits,
                         const AsciiRanges &ascii);
+
+// The first position in [from, to) whose unit is not accepted by a class,
+// or `to`: the class accepts units in `set` (outside it when `negative`),
+// and `accepted` holds the ASCII units it accepts.
+std::int32_t findRunEnd(const char16_t *text, std::int32_t from, std::int32_t to, const CharSet &set,
+                        bool negative, const AsciiRanges &accepted);
 
 // The first position in [from, to) where a unit set in `first` follows a
 // unit that is not a word character (or the text's start), or `to`. Every

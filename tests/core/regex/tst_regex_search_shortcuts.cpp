@@ -111,6 +111,11 @@ private slots:
         QTest::newRow("run with lookbehind after") << "\\d+(?<=1\\d)x"
                                                    << ""
                                                    << "212x 3x 19x";
+        QTest::newRow("long runs, non-ASCII inside")
+            << "\\w+!|[^,\\s]+,"
+            << ""
+            << QString::fromUtf8("abcdefghijklmnopü! abcdefghijklmn! "
+                                 "aé😀bcdefghijk,def, ghijklmnopqrstuvw,");
         QTest::newRow("run at the text's end") << "\\w+;"
                                                << ""
                                                << "abc def";
