@@ -75,6 +75,10 @@ bool isTrail(char16_t u)
 {
     return u >= 0xDC00 && u <= 0xDFFF;
 }
+bool isSurrogate(char16_t u)
+{
+    return u >= 0xD800 && u <= 0xDFFF;
+}
 
 class Matcher
 {
@@ -182,12 +186,38 @@ public:
 private:
     std::int32_t lineEnd(std::int32_t pos) const { return findLineTerminator(m_text, pos, m_length); }
 
-    // Where a run of units accepted by a class (outside Unicode mode) ends.
+    // Where a run of characters a (not folding) class accepts ends.
     std::int32_t classRunEnd(const Instruction &in, std::int32_t pos) const
     {
         const size_t index = static_cast<size_t>(in.a);
-        return findRunEnd(m_text, pos, m_length, m_program.classes[index].set, in.negative,
-                          m_program.classAscii[index]);
+        const CharSet &set = m_program.classes[index].set;
+        for (;;) {
+            pos = findRunEnd(m_text, pos, m_length, set, in.negative, m_program.classAscii[index],
+                             m_program.unicode);
+            if (!m_program.unicode || pos >= m_length || !isSurrogate(m_text[pos]))
+                return pos;
+            // A pair, or a lone surrogate, read as one character.
+            std::int32_t next = pos;
+            char32_t c;
+            read(next, false, c);
+            if (set.contains(c) == in.negative)
+                return pos;
+            pos = next;
+        }
+    }
+
+    // The position after `count` characters from `from`, or -1 when [from,
+    // to) holds fewer. `to` ends a character.
+    std::int32_t afterCharacters(std::int32_t from, std::int32_t to, std::int32_t count) const
+    {
+        if (!m_program.unicode)
+            return to - from >= count ? from + count : -1;
+        for (; count > 0; --count) {
+            if (from >= to)
+                return -1;
+            from += isLead(m_text[from]) && from + 1 < to && isTrail(m_text[from + 1]) ? 2 : 1;
+        }
+        return from;
     }
 
     // Whether [from, to) holds the program's line literals in order.
@@ -440,16 +470,15 @@ private:
             case Op::repeatOne: {
                 const Instruction &one = code[static_cast<size_t>(pc) + 1];
                 std::int32_t count = 0;
-                if (in.greedy && in.b < 0 && !one.backward && !m_program.unicode &&
+                if (in.greedy && in.b < 0 && !one.backward &&
                     (one.op == Op::characterClass || one.op == Op::any)) {
-                    // One unit per character: a tight scan for the whole run,
-                    // then the minimum checked against its length.
+                    // A tight scan for the whole run, then the minimum
+                    // checked against it.
                     const std::int32_t begin = pos;
                     pos = one.op == Op::any ? lineEnd(pos) : classRunEnd(one, pos);
                     count = pos - begin;
-                    if (count < in.a)
-                        goto backtrack;
-                    if (!finishGreedyRun(in, pc, pos, begin + in.a, count))
+                    const std::int32_t minimumEnd = afterCharacters(begin, pos, in.a);
+                    if (minimumEnd < 0 || !finishGreedyRun(in, pc, pos, minimumEnd, count))
                         goto backtrack;
                     pc += 2;
                     continue;

@@ -138,8 +138,11 @@ std::int32_t findUnitIn(const char16_t *text, std::int32_t from, std::int32_t to
 }
 
 std::int32_t findRunEnd(const char16_t *text, std::int32_t from, std::int32_t to, const CharSet &set,
-                        bool negative, const AsciiRanges &accepted)
+                        bool negative, const AsciiRanges &accepted, bool stopAtSurrogates)
 {
+    const auto accepts = [&](char16_t unit) {
+        return !(stopAtSurrogates && unit >= 0xD800 && unit <= 0xDFFF) && set.contains(unit) != negative;
+    };
 #if defined(__SSE2__)
     if (accepted.usable()) {
         while (to - from >= 8) {
@@ -147,7 +150,7 @@ std::int32_t findRunEnd(const char16_t *text, std::int32_t from, std::int32_t to
             unsigned hits = rangeMask(units, accepted);
             for (unsigned other = nonAsciiMask(units); other; other &= other - 1) {
                 const int lane = __builtin_ctz(other);
-                hits |= set.contains(text[from + lane]) != negative ? 1u << lane : 0u;
+                hits |= accepts(text[from + lane]) ? 1u << lane : 0u;
             }
             if (hits != 0xFFu)
                 return from + __builtin_ctz(~hits);
@@ -157,7 +160,7 @@ std::int32_t findRunEnd(const char16_t *text, std::int32_t from, std::int32_t to
 #else
     (void)accepted;
 #endif
-    while (from < to && set.contains(text[from]) != negative)
+    while (from < to && accepts(text[from]))
         ++from;
     return from;
 }

@@ -48,9 +48,11 @@ std::int32_t findUnitIn(const char16_t *text, std::int32_t from, std::int32_t to
 
 // The first position in [from, to) whose unit is not accepted by a class,
 // or `to`: the class accepts units in `set` (outside it when `negative`),
-// and `accepted` holds the ASCII units it accepts.
+// and `accepted` holds the ASCII units it accepts. With `stopAtSurrogates`
+// (Unicode mode, where a pair is one character) the run also ends at any
+// surrogate, which the caller then reads as a character.
 std::int32_t findRunEnd(const char16_t *text, std::int32_t from, std::int32_t to, const CharSet &set,
-                        bool negative, const AsciiRanges &accepted);
+                        bool negative, const AsciiRanges &accepted, bool stopAtSurrogates = false);
 
 // The first position in [from, to) where a unit set in `first` follows a
 // unit that is not a word character (or the text's start), or `to`. Every

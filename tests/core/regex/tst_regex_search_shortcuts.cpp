@@ -123,6 +123,10 @@ private slots:
                                          << "u" << QString::fromUtf8("😀😀y😀x 😀");
         QTest::newRow("class of pairs, u") << "[😀a]+b"
                                            << "u" << QString::fromUtf8("a😀a😀c😀b");
+        QTest::newRow("letters with a minimum, u") << "\\p{L}{2,}"
+                                                   << "u" << QString::fromUtf8("ab 𝒜𝒷 漢字 😀 a𝒜 𝒜 b 𝒜😀𝒷𝒸");
+        QTest::newRow("dots with a minimum, u") << ".{3,}!"
+                                                << "u" << QString::fromUtf8("😀😀!\n😀😀😀! a😀!");
         QTest::newRow("class of pairs") << "[😀a]+b"
                                         << "" << QString::fromUtf8("a😀a😀c😀b");
 
