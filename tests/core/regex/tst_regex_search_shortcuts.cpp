@@ -116,6 +116,21 @@ private slots:
             << ""
             << QString::fromUtf8("abcdefghijklmnopü! abcdefghijklmn! "
                                  "aé😀bcdefghijk,def, ghijklmnopqrstuvw,");
+        QTest::newRow("run in a group, back reference") << "(\\w+) \\1"
+                                                        << ""
+                                                        << "xthe the ab b";
+        QTest::newRow("run in a group, word start") << "\\b(\\w+) \\1\\b"
+                                                    << ""
+                                                    << "xthe the the ab b bb b";
+        QTest::newRow("run in a group, no back reference") << "(\\d+)x"
+                                                           << ""
+                                                           << "123y 45x 6x";
+        QTest::newRow("run after a line start") << "^(\\w+)\\s\\1"
+                                                << "m"
+                                                << "ab b\nab ab\nb b";
+        QTest::newRow("run in a group, non-word run") << "\\b([a-z-]+)=\\1"
+                                                      << ""
+                                                      << "x-a=a-a a=a";
         QTest::newRow("run at the text's end") << "\\w+;"
                                                << ""
                                                << "abc def";
