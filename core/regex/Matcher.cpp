@@ -166,8 +166,10 @@ public:
                 m_checkedLineEnd = end;
             }
             m_attemptStart = s;
+            // A word start found by the scan already satisfies the opening \b.
             const bool opensWithAssertion = entry.op == Op::assertion;
-            if ((!opensWithAssertion || assertion(entry.assertion, s, entry.a != 0)) &&
+            if ((!opensWithAssertion || m_program.startsAtWordStart ||
+                 assertion(entry.assertion, s, entry.a != 0)) &&
                 run(s, opensWithAssertion ? 1 : 0)) {
                 out.assign(m_captures.begin(), m_captures.end());
                 return true;
@@ -397,7 +399,8 @@ private:
     // opening assertion the caller has already checked).
     bool run(std::int32_t start, std::int32_t pc)
     {
-        std::fill(m_captures.begin(), m_captures.end(), -1);
+        for (std::int32_t &capture : m_captures) // a few entries: cheaper than a call to memset
+            capture = -1;
         m_stack.clear();
         m_choicePoints = 0;
         m_leadingRunEnd = start;
