@@ -101,13 +101,21 @@ AsciiRanges collectRanges(const std::uint64_t *bits, bool folded)
 AsciiRanges asciiRangesOf(const std::uint64_t *bits)
 {
     bool foldable = true;
-    for (char16_t unit = 0; unit < 0x80 && foldable; ++unit)
-        foldable = hasUnit(bits, unit) == hasUnit(bits, unit | 0x20);
-    const AsciiRanges plain = collectRanges(bits, false);
-    if (!foldable)
-        return plain;
-    const AsciiRanges folded = collectRanges(bits, true);
-    return plain.usable() && plain.count <= folded.count ? plain : folded;
+    bool asciiWords = true;
+    for (char16_t unit = 0; unit < 0x80; ++unit) {
+        foldable = foldable && hasUnit(bits, unit) == hasUnit(bits, unit | 0x20);
+        const bool word = (unit >= '0' && unit <= '9') || (unit >= 'A' && unit <= 'Z') ||
+                          (unit >= 'a' && unit <= 'z') || unit == '_';
+        asciiWords = asciiWords && hasUnit(bits, unit) == word;
+    }
+    AsciiRanges result = collectRanges(bits, false);
+    if (foldable) {
+        const AsciiRanges folded = collectRanges(bits, true);
+        if (folded.usable() && (!result.usable() || folded.count < result.count))
+            result = folded;
+    }
+    result.asciiWords = asciiWords;
+    return result;
 }
 
 std::int32_t findUnitIn(const char16_t *text, std::int32_t from, std::int32_t to, const std::uint64_t *bits,
@@ -174,7 +182,7 @@ std::int32_t findWordStart(const char16_t *text, std::int32_t from, std::int32_t
         while (to - from >= 8) {
             const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
             unsigned words = asciiWordMask(units);
-            unsigned firsts = rangeMask(units, firstAscii);
+            unsigned firsts = firstAscii.asciiWords ? words : rangeMask(units, firstAscii);
             for (unsigned other = nonAsciiMask(units); other; other &= other - 1) {
                 const int lane = __builtin_ctz(other);
                 const char16_t unit = text[from + lane];

@@ -28,6 +28,7 @@ struct AsciiRanges
     // The ranges hold only units with bit 0x20 set and the unit is tested
     // with that bit set: ASCII letters then need one range for both cases.
     bool folded = false;
+    bool asciiWords = false; // the ASCII members are exactly [0-9A-Z_a-z]
 
     bool usable() const { return count >= 0; }
 };
