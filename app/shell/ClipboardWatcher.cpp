@@ -13,6 +13,8 @@
 #include <QMimeData>
 #include <QtConcurrent>
 
+#include <utility>
+
 namespace dexaro {
 
 ClipboardWatcher::ClipboardWatcher(Shell &shell, AppSettings &settings, QWidget *window)
@@ -30,8 +32,18 @@ ClipboardWatcher::ClipboardWatcher(Shell &shell, AppSettings &settings, QWidget 
         });
     }
     connect(&settings, &AppSettings::changed, this, [this] {
-        if (!m_settings.clipboardHints())
+        if (!m_settings.clipboardHints()) {
             clear();
+            m_changedSinceRead = true; // offered again when switched back on
+        }
+    });
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    connect(clipboard, &QClipboard::dataChanged, this, [this, clipboard] {
+        m_changedSinceRead = true;
+        // Some platforms report another program's copy only as the window
+        // comes to the front, after it has been activated.
+        if (m_window && m_window->isActiveWindow() && !clipboard->ownsClipboard())
+            check();
     });
 }
 
@@ -87,6 +99,9 @@ void ClipboardWatcher::check()
         clear();
         return;
     }
+    if (!std::exchange(m_changedSinceRead, false))
+        return;
+    ++m_reads;
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     if (!mime || !mime->hasText()) {
         clear();

@@ -24,8 +24,11 @@ public:
     // tool takes as input.
     static QList<Tool> toolsFor(ClipboardKind kind);
 
-    // Reads the clipboard now, as gaining focus does.
+    // Reads the clipboard now, as gaining focus does, unless it has not
+    // changed since it was last read.
     void check();
+    // How often the clipboard has been read.
+    int reads() const { return m_reads; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,6 +44,10 @@ private:
     QString m_text;
     QString m_dismissed;
     quint64 m_generation = 0;
+    // Reading a large clipboard is slow (another program sends it all), so
+    // it is read again only after it has changed.
+    bool m_changedSinceRead = true;
+    int m_reads = 0;
 };
 
 } // namespace dexaro

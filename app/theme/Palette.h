@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QObject>
 
+#include <array>
+
 namespace dexaro {
 
 // The named colours of the app's look, one set for light and one for dark.
@@ -11,6 +13,10 @@ struct Palette
     QColor window, glass, field, border, subtle, selection, accent, text, muted, success, warning, danger,
         glassBorder, glassSheen, popup, shadow, syntaxKey, syntaxString, syntaxNumber, syntaxKeyword,
         glowSecondary, glowTertiary, matchHighlight, jwtHeader, jwtPayload, jwtSignature;
+    // Translucent tints that tell capture groups apart (group n takes
+    // groupTints[(n - 1) % size]); they read over matchHighlight and as
+    // backgrounds of ordinary text.
+    std::array<QColor, 8> groupTints;
 
     static Palette light();
     static Palette dark();

@@ -1,61 +1,67 @@
 #include "core/regex/UnicodeData.h"
 
-#include <QStringList>
+#include "core/regex/unicode/UnicodeTables.h"
 
-#include <unicode/uchar.h>
-#include <unicode/uniset.h>
-#include <unicode/usetiter.h>
-#include <unicode/ustring.h>
-
+#include <algorithm>
 #include <array>
+#include <map>
+#include <mutex>
+#include <string_view>
 
 namespace dexaro::ecma {
 namespace {
 
-// Canonical forms of all BMP units without the u flag, built once.
-struct LegacyCaseTable
-{
-    std::array<char16_t, 0x10000> upper{};
-    std::vector<char32_t> changed; // units whose canonical form differs
+using unicode::CaseRun;
+using unicode::PropertyKind;
+using unicode::PropertyValue;
+using unicode::tables;
 
-    LegacyCaseTable()
+char32_t applyRuns(std::span<const CaseRun> runs, char32_t c)
+{
+    auto it = std::upper_bound(runs.begin(), runs.end(), c,
+                               [](char32_t value, const CaseRun &run) { return value < run.first; });
+    if (it == runs.begin())
+        return c;
+    --it;
+    if (c <= it->last && (c - it->first) % it->stride == 0)
+        return static_cast<char32_t>(static_cast<std::int32_t>(c) + it->delta);
+    return c;
+}
+
+// A case mapping with the BMP answered by a direct table (canonicalize runs
+// for every unit the matcher reads under the i flag) and the list of code
+// points it changes (for the set operations).
+struct CaseTable
+{
+    std::array<char16_t, 0x10000> bmp{};
+    std::vector<char32_t> changed;
+    std::span<const CaseRun> runs;
+
+    explicit CaseTable(std::span<const CaseRun> caseRuns)
+        : runs(caseRuns)
     {
-        for (char32_t c = 0; c < 0x10000; ++c) {
-            const UChar source = static_cast<UChar>(c);
-            UChar result[4];
-            UErrorCode status = U_ZERO_ERROR;
-            const int32_t length = u_strToUpper(result, 4, &source, 1, "", &status);
-            char16_t canonical = static_cast<char16_t>(c);
-            if (U_SUCCESS(status) && length == 1 && !(c >= 128 && result[0] < 128))
-                canonical = result[0];
-            upper[c] = canonical;
-            if (canonical != c)
+        for (char32_t c = 0; c < 0x10000; ++c)
+            bmp[c] = static_cast<char16_t>(c);
+        for (const CaseRun &run : runs)
+            for (char32_t c = run.first; c <= run.last; c += run.stride) {
+                if (c < 0x10000)
+                    bmp[c] = static_cast<char16_t>(static_cast<std::int32_t>(c) + run.delta);
                 changed.push_back(c);
-        }
+            }
     }
+
+    char32_t map(char32_t c) const { return c < 0x10000 ? bmp[c] : applyRuns(runs, c); }
 };
 
-struct UnicodeCaseTable
+const CaseTable &unicodeTable()
 {
-    std::vector<char32_t> changed; // code points whose simple folding differs
-
-    UnicodeCaseTable()
-    {
-        for (char32_t c = 0; c <= 0x10FFFF; ++c)
-            if (u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT) != static_cast<UChar32>(c))
-                changed.push_back(c);
-    }
-};
-
-const LegacyCaseTable &legacyTable()
-{
-    static const LegacyCaseTable table;
+    static const CaseTable table(tables().simpleFolding);
     return table;
 }
 
-const UnicodeCaseTable &unicodeTable()
+const CaseTable &legacyTable()
 {
-    static const UnicodeCaseTable table;
+    static const CaseTable table(tables().legacyUpper);
     return table;
 }
 
@@ -64,83 +70,87 @@ const std::vector<char32_t> &changedByCanonicalize(bool unicode)
     return unicode ? unicodeTable().changed : legacyTable().changed;
 }
 
-CharSet fromUnicodeSet(const icu::UnicodeSet &set)
+void appendRanges(const PropertyValue &value, std::vector<CharSet::Range> &ranges)
+{
+    for (const auto &range : tables().ranges.subspan(value.offset, value.count))
+        ranges.emplace_back(range.first, range.last);
+    for (std::size_t category = 0; category < tables().generalCategories.size(); ++category)
+        if (value.generalCategories >> category & 1)
+            appendRanges(tables().generalCategories[category], ranges);
+}
+
+CharSet buildSet(const PropertyValue &value)
 {
     std::vector<CharSet::Range> ranges;
-    for (int32_t i = 0; i < set.getRangeCount(); ++i)
-        ranges.emplace_back(static_cast<char32_t>(set.getRangeStart(i)),
-                            static_cast<char32_t>(set.getRangeEnd(i)));
-    return CharSet(std::move(ranges));
+    appendRanges(value, ranges);
+    CharSet set(std::move(ranges));
+    return value.complemented ? set.complemented() : set;
 }
 
-// The alias of a value must be spelled exactly as in the Unicode tables;
-// ICU's own lookup is looser (case and underscores), so check it here.
-bool isExactValueName(UProperty property, int32_t value, const QString &given)
+// Sets are built once per value: a pattern full of \p{…} escapes then costs
+// one copy per escape.
+CharSet valueSet(const PropertyValue &value)
 {
-    for (int choice = 0; choice < 6; ++choice) {
-        const char *name = u_getPropertyValueName(property, value, static_cast<UPropertyNameChoice>(choice));
-        if (name && given == QLatin1String(name))
-            return true;
+    static std::mutex mutex;
+    static std::map<const PropertyValue *, CharSet> built;
+    const std::lock_guard lock(mutex);
+    auto it = built.find(&value);
+    if (it == built.end())
+        it = built.emplace(&value, buildSet(value)).first;
+    return it->second;
+}
+
+// The value with exactly this name (no loose matching: "letter" is not "Letter").
+const PropertyValue *findValue(PropertyKind kind, const QString &name, std::span<const PropertyValue> values)
+{
+    const QByteArray latin = name.toLatin1();
+    const std::string_view key(latin.constData(), static_cast<std::size_t>(latin.size()));
+    const auto &aliases = tables().aliases;
+    auto it = std::lower_bound(aliases.begin(), aliases.end(), std::pair(kind, key),
+                               [](const unicode::PropertyAlias &alias, const auto &wanted) {
+                                   return std::pair(alias.kind, alias.name) < wanted;
+                               });
+    if (it == aliases.end() || it->kind != kind || it->name != key)
+        return nullptr;
+    return &values[it->value];
+}
+
+const PropertyValue *findBinary(const QString &name)
+{
+    return findValue(PropertyKind::binary, name, tables().binaryProperties);
+}
+
+std::optional<CharSet> setOf(const PropertyValue *value)
+{
+    return value ? std::optional(valueSet(*value)) : std::nullopt;
+}
+
+bool inRanges(const PropertyValue &value, char32_t c)
+{
+    const auto ranges = tables().ranges.subspan(value.offset, value.count);
+    auto it =
+        std::upper_bound(ranges.begin(), ranges.end(), c,
+                         [](char32_t v, const unicode::CodePointRange &range) { return v < range.first; });
+    return it != ranges.begin() && c <= (it - 1)->last;
+}
+
+const PropertyValue &binaryProperty(const char *name)
+{
+    const PropertyValue *value = findBinary(QLatin1String(name));
+    Q_ASSERT(value && !value->generalCategories && !value->complemented);
+    return *value;
+}
+
+void addStringProperty(const unicode::StringProperty &property, CharSet &characters,
+                       std::vector<std::u32string> &strings)
+{
+    characters.addSet(valueSet(property.characters));
+    const char32_t *next = tables().sequences.data() + property.sequences.offset;
+    for (std::uint32_t i = 0; i < property.sequences.count; ++i) {
+        std::u32string sequence(next);
+        next += sequence.size() + 1;
+        strings.push_back(std::move(sequence));
     }
-    return false;
-}
-
-std::optional<CharSet> valueSet(UProperty property, const QString &value)
-{
-    const QByteArray latin = value.toLatin1();
-    const int32_t code = u_getPropertyValueEnum(property, latin.constData());
-    if (code == UCHAR_INVALID_CODE || !isExactValueName(property, code, value))
-        return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeSet set;
-    set.applyIntPropertyValue(property, code, status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    return fromUnicodeSet(set);
-}
-
-const QStringList &binaryPropertyNames()
-{
-    static const QStringList names =
-        QStringLiteral(
-            "ASCII_Hex_Digit AHex Alphabetic Alpha Bidi_Control Bidi_C Bidi_Mirrored Bidi_M "
-            "Case_Ignorable CI Cased Changes_When_Casefolded CWCF Changes_When_Casemapped CWCM "
-            "Changes_When_Lowercased CWL Changes_When_NFKC_Casefolded CWKCF Changes_When_Titlecased CWT "
-            "Changes_When_Uppercased CWU Dash Default_Ignorable_Code_Point DI Deprecated Dep Diacritic Dia "
-            "Emoji Emoji_Component EComp Emoji_Modifier EMod Emoji_Modifier_Base EBase Emoji_Presentation "
-            "EPres Extended_Pictographic ExtPict Extender Ext Grapheme_Base Gr_Base Grapheme_Extend Gr_Ext "
-            "Hex_Digit Hex IDS_Binary_Operator IDSB IDS_Trinary_Operator IDST ID_Continue IDC ID_Start IDS "
-            "Ideographic Ideo Join_Control Join_C Logical_Order_Exception LOE Lowercase Lower Math "
-            "Noncharacter_Code_Point NChar Pattern_Syntax Pat_Syn Pattern_White_Space Pat_WS Quotation_Mark "
-            "QMark Radical Regional_Indicator RI Sentence_Terminal STerm Soft_Dotted SD Terminal_Punctuation "
-            "Term Unified_Ideograph UIdeo Uppercase Upper Variation_Selector VS White_Space space "
-            "XID_Continue XIDC XID_Start XIDS")
-            .split(QLatin1Char(' '));
-    return names;
-}
-
-std::optional<CharSet> loneProperty(const QString &name)
-{
-    if (name == QLatin1String("Any"))
-        return CharSet({{0, 0x10FFFF}});
-    if (name == QLatin1String("ASCII"))
-        return CharSet({{0, 0x7F}});
-    if (name == QLatin1String("Assigned")) {
-        auto unassigned = valueSet(UCHAR_GENERAL_CATEGORY_MASK, QStringLiteral("Cn"));
-        return unassigned ? std::optional(unassigned->complemented()) : std::nullopt;
-    }
-    if (binaryPropertyNames().contains(name)) {
-        const UProperty property = u_getPropertyEnum(name.toLatin1().constData());
-        if (property == UCHAR_INVALID_CODE)
-            return std::nullopt;
-        UErrorCode status = U_ZERO_ERROR;
-        icu::UnicodeSet set;
-        set.applyIntPropertyValue(property, 1, status);
-        if (U_FAILURE(status))
-            return std::nullopt;
-        return fromUnicodeSet(set);
-    }
-    return valueSet(UCHAR_GENERAL_CATEGORY_MASK, name);
 }
 
 } // namespace
@@ -148,10 +158,10 @@ std::optional<CharSet> loneProperty(const QString &name)
 char32_t canonicalize(char32_t c, bool unicode)
 {
     if (unicode)
-        return static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+        return unicodeTable().map(c);
     if (c >= 0x10000)
         return c;
-    return legacyTable().upper[c];
+    return legacyTable().bmp[c];
 }
 
 CharSet canonicalized(const CharSet &set, bool unicode)
@@ -202,35 +212,16 @@ CharSet foldedCharacters()
 
 bool propertyOfStrings(const QString &name, CharSet &characters, std::vector<std::u32string> &strings)
 {
-    static const QStringList names = {QStringLiteral("Basic_Emoji"),
-                                      QStringLiteral("Emoji_Keycap_Sequence"),
-                                      QStringLiteral("RGI_Emoji_Modifier_Sequence"),
-                                      QStringLiteral("RGI_Emoji_Flag_Sequence"),
-                                      QStringLiteral("RGI_Emoji_Tag_Sequence"),
-                                      QStringLiteral("RGI_Emoji_ZWJ_Sequence"),
-                                      QStringLiteral("RGI_Emoji")};
-    if (!names.contains(name))
-        return false;
-    UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeSet set;
-    const QByteArray latin = name.toLatin1();
-    set.applyPropertyAlias(icu::UnicodeString::fromUTF8(latin.constData()), icu::UnicodeString(), status);
-    if (U_FAILURE(status))
-        return false;
-    characters = fromUnicodeSet(set);
-    for (icu::UnicodeSetIterator it(set); it.next();) {
-        if (!it.isString())
-            continue;
-        const icu::UnicodeString &text = it.getString();
-        std::u32string sequence;
-        for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1))
-            sequence += static_cast<char32_t>(text.char32At(i));
-        if (sequence.size() == 1)
-            characters.add(sequence.front());
-        else
-            strings.push_back(std::move(sequence));
-    }
-    return true;
+    // RGI_Emoji is the union of the others.
+    const bool all = name == QLatin1String("RGI_Emoji");
+    bool found = false;
+    for (const unicode::StringProperty &property : tables().stringProperties)
+        if (all ||
+            name == QLatin1String(property.name.data(), static_cast<qsizetype>(property.name.size()))) {
+            addStringProperty(property, characters, strings);
+            found = true;
+        }
+    return found;
 }
 
 CharSet digitSet()
@@ -266,36 +257,31 @@ CharSet wordSet(bool unicode, bool ignoreCase)
 
 std::optional<CharSet> propertySet(const QString &name, const QString &value)
 {
-    if (value.isNull())
-        return loneProperty(name);
-    if (name == QLatin1String("General_Category") || name == QLatin1String("gc"))
-        return valueSet(UCHAR_GENERAL_CATEGORY_MASK, value);
-    if (name == QLatin1String("Script") || name == QLatin1String("sc"))
-        return valueSet(UCHAR_SCRIPT, value);
-    if (name == QLatin1String("Script_Extensions") || name == QLatin1String("scx")) {
-        const QByteArray latin = value.toLatin1();
-        const int32_t code = u_getPropertyValueEnum(UCHAR_SCRIPT, latin.constData());
-        if (code == UCHAR_INVALID_CODE || !isExactValueName(UCHAR_SCRIPT, code, value))
-            return std::nullopt;
-        UErrorCode status = U_ZERO_ERROR;
-        icu::UnicodeSet set;
-        set.applyIntPropertyValue(UCHAR_SCRIPT_EXTENSIONS, code, status);
-        if (U_FAILURE(status))
-            return std::nullopt;
-        return fromUnicodeSet(set);
+    const unicode::Tables &data = tables();
+    if (value.isNull()) {
+        if (const PropertyValue *binary = findBinary(name))
+            return valueSet(*binary);
+        return setOf(findValue(PropertyKind::generalCategory, name, data.generalCategories));
     }
+    if (name == QLatin1String("General_Category") || name == QLatin1String("gc"))
+        return setOf(findValue(PropertyKind::generalCategory, value, data.generalCategories));
+    if (name == QLatin1String("Script") || name == QLatin1String("sc"))
+        return setOf(findValue(PropertyKind::script, value, data.scripts));
+    if (name == QLatin1String("Script_Extensions") || name == QLatin1String("scx"))
+        return setOf(findValue(PropertyKind::script, value, data.scriptExtensions));
     return std::nullopt;
 }
 
 bool isIdentifierStart(char32_t c)
 {
-    return c == '$' || c == '_' || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ID_START);
+    static const PropertyValue &idStart = binaryProperty("ID_Start");
+    return c == '$' || c == '_' || inRanges(idStart, c);
 }
 
 bool isIdentifierPart(char32_t c)
 {
-    return c == '$' || c == 0x200C || c == 0x200D ||
-           u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ID_CONTINUE);
+    static const PropertyValue &idContinue = binaryProperty("ID_Continue");
+    return c == '$' || c == 0x200C || c == 0x200D || inRanges(idContinue, c);
 }
 
 } // namespace dexaro::ecma

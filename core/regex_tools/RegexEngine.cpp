@@ -47,6 +47,7 @@ RegexOutcome RegexEngine::run(const RegexRequest &request, const RegexStopFlag *
     const QString &input = request.input;
     RegexOutcome outcome;
     outcome.linearAvailable = regex.hasLinearMatcher();
+    outcome.groupNames = regex.groupNames();
     qsizetype pos = 0;
     while (pos <= input.size()) {
         RegexMatcher used = RegexMatcher::backtracking;
@@ -63,10 +64,12 @@ RegexOutcome RegexEngine::run(const RegexRequest &request, const RegexStopFlag *
         info.end = match->end();
         info.text = match->captured(input, 0);
         for (int group = 1; group <= regex.captureCount(); ++group) {
-            if (match->spans[size_t(group)].matched())
+            const RegexSpan &span = match->spans[size_t(group)];
+            if (span.matched())
                 info.groups.append(match->captured(input, group));
             else
                 info.groups.append(std::nullopt);
+            info.groupSpans.append({span.start, span.end});
         }
         outcome.matches.append(std::move(info));
         pos = match->end() == match->start() ? regex.advance(input, match->end()) : match->end();

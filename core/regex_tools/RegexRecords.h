@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -42,6 +43,10 @@ struct RegexMatchInfo
     qsizetype end = 0;
     QString text;
     QList<std::optional<QString>> groups; // group 1 first; none for a group that did not take part
+    // Where each group matched, in the same order: UTF-16 offsets, -1 for a
+    // group that did not take part. A group inside a lookaround may lie
+    // outside the match.
+    QList<std::pair<qsizetype, qsizetype>> groupSpans;
 
     bool operator==(const RegexMatchInfo &) const = default;
 };
@@ -57,6 +62,8 @@ struct RegexOutcome
     // backtracking ran long.
     bool linearAvailable = false;
     bool linearUsed = false;
+    // Group names by number (index 0 unused); "" for unnamed groups.
+    QStringList groupNames;
 
     static RegexOutcome timeOut()
     {

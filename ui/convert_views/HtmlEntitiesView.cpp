@@ -3,21 +3,7 @@
 #include "core/html/HtmlEntities.h"
 #include "ui/kit/Kit.h"
 
-#include <QVBoxLayout>
-
 namespace dexaro {
-
-namespace {
-
-TransformView::Transform transformFor(bool encode, bool nonAscii)
-{
-    if (!encode)
-        return [](const QString &text) { return HtmlEntities::decode(text); };
-    const auto scope = nonAscii ? HtmlEntities::EncodeScope::nonAscii : HtmlEntities::EncodeScope::special;
-    return [scope](const QString &text) { return HtmlEntities::encode(text, scope); };
-}
-
-} // namespace
 
 QString HtmlEntitiesView::sampleText()
 {
@@ -25,60 +11,34 @@ QString HtmlEntitiesView::sampleText()
 }
 
 HtmlEntitiesView::HtmlEntitiesView(QWidget *parent)
-    : QWidget(parent)
-    , m_input(new TextController(this))
+    : EncodeDecodeView({.plain = QStringLiteral("Text"), .encoded = QStringLiteral("HTML")}, sampleText(),
+                       parent)
 {
-    m_view = new TransformView(m_input, transformFor(m_encode, m_nonAscii),
-                               {.inputTitle = QStringLiteral("Text"),
-                                .outputTitle = QStringLiteral("HTML"),
-                                .sample = sampleText(),
-                                .saveTarget = std::nullopt,
-                                .tokenizer = {},
-                                .savings = {}},
-                               this);
-    m_direction = Segmented::of<bool>(
-        {true, false},
-        [](const bool &encode) { return encode ? QStringLiteral("Encode") : QStringLiteral("Decode"); },
-        m_encode,
-        [this](const bool &encode) {
-            m_encode = encode;
-            rebuild();
-        },
-        this);
-    m_direction->setObjectName(QStringLiteral("directionChoice"));
     m_nonAsciiCheck = new CheckLabel(QStringLiteral("Encode all non-ASCII characters"), m_nonAscii, this);
     m_nonAsciiCheck->setObjectName(QStringLiteral("nonAsciiCheck"));
     connect(m_nonAsciiCheck, &CheckLabel::toggled, this, [this](bool checked) {
         m_nonAscii = checked;
-        rebuild();
+        refresh();
     });
     m_decodeHint = new Hint(QStringLiteral("All 2,231 named references and numeric references are decoded, "
                                            "as in HTML text."),
                             this);
-    m_view->addControl(m_direction);
-    m_view->addControl(m_nonAsciiCheck);
-    m_view->addControl(m_decodeHint);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    rebuild();
+    addEncodeControl(m_nonAsciiCheck);
+    addDecodeControl(m_decodeHint);
+    refresh();
 }
 
-void HtmlEntitiesView::rebuild()
+TransformView::Transform HtmlEntitiesView::transform() const
 {
-    m_nonAsciiCheck->setVisible(m_encode);
-    m_decodeHint->setVisible(!m_encode);
-    m_view->inputPane()->setTitle(m_encode ? QStringLiteral("Text") : QStringLiteral("HTML"));
-    m_view->outputPane()->setTitle(m_encode ? QStringLiteral("HTML") : QStringLiteral("Text"));
-    m_view->inputPane()->setSample(
-        m_encode ? sampleText() : HtmlEntities::encode(sampleText(), HtmlEntities::EncodeScope::nonAscii));
-    m_view->setTransform(transformFor(m_encode, m_nonAscii), {m_encode, m_nonAscii});
+    if (!encoding())
+        return [](const QString &text) { return HtmlEntities::decode(text); };
+    const auto scope = m_nonAscii ? HtmlEntities::EncodeScope::nonAscii : HtmlEntities::EncodeScope::special;
+    return [scope](const QString &text) { return HtmlEntities::encode(text, scope); };
 }
 
-QMap<QString, SavableField> HtmlEntitiesView::savableFields()
+QString HtmlEntitiesView::encodedSample(const QString &sample) const
 {
-    return {{QStringLiteral("input"), m_input->savable()}};
+    return HtmlEntities::encode(sample, HtmlEntities::EncodeScope::nonAscii);
 }
 
 static const ToolPageRegistration registration(Tool::htmlEntities,

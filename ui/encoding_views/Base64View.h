@@ -1,42 +1,32 @@
 #pragma once
 
-#include "app/pages/ToolPage.h"
-
-#include <QWidget>
+#include "ui/kit/components/EncodeDecodeView.h"
 
 namespace dexaro {
 
 class CheckLabel;
 class Hint;
-class Segmented;
-class TextController;
-class TransformView;
 
 // Encodes text as Base64 or decodes Base64 back to text.
-class Base64View : public QWidget, public SavableInputs
+class Base64View : public EncodeDecodeView
 {
     Q_OBJECT
 public:
     explicit Base64View(QWidget *parent = nullptr);
 
-    QMap<QString, SavableField> savableFields() override;
-
-    TransformView *transformView() const { return m_view; }
-    Segmented *directionChoice() const { return m_direction; }
     CheckLabel *urlSafeCheck() const { return m_urlSafeCheck; }
     Hint *detectionHint() const { return m_detectionHint; }
 
     static QString sampleText();
 
-private:
-    void rebuild();
+protected:
+    TransformView::Transform transform() const override;
+    QVariantList options() const override { return {m_urlSafe}; }
+    QString encodedSample(const QString &sample) const override;
 
-    TextController *m_input;
-    TransformView *m_view;
-    Segmented *m_direction;
+private:
     CheckLabel *m_urlSafeCheck;
     Hint *m_detectionHint;
-    bool m_encode = true;
     bool m_urlSafe = false;
 };
 

@@ -1,42 +1,32 @@
 #pragma once
 
-#include "app/pages/ToolPage.h"
 #include "core/encoding/UrlTools.h"
-
-#include <QWidget>
+#include "ui/kit/components/EncodeDecodeView.h"
 
 namespace dexaro {
 
 class CheckLabel;
-class Segmented;
-class TextController;
-class TransformView;
 
 // Percent-encodes text as a URL component or a whole URL, or decodes it.
-class UrlEncodeView : public QWidget, public SavableInputs
+class UrlEncodeView : public EncodeDecodeView
 {
     Q_OBJECT
 public:
     explicit UrlEncodeView(QWidget *parent = nullptr);
 
-    QMap<QString, SavableField> savableFields() override;
-
-    TransformView *transformView() const { return m_view; }
-    Segmented *directionChoice() const { return m_direction; }
     Segmented *scopeChoice() const { return m_scopeChoice; }
     CheckLabel *plusAsSpaceCheck() const { return m_plusCheck; }
 
     static QString sampleText();
 
-private:
-    void rebuild();
+protected:
+    TransformView::Transform transform() const override;
+    QVariantList options() const override { return {int(m_scope), m_plusAsSpace}; }
+    QString encodedSample(const QString &sample) const override;
 
-    TextController *m_input;
-    TransformView *m_view;
-    Segmented *m_direction;
+private:
     Segmented *m_scopeChoice;
     CheckLabel *m_plusCheck;
-    bool m_encode = true;
     UrlScope m_scope = UrlScope::component;
     bool m_plusAsSpace = false;
 };

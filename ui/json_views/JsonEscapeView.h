@@ -1,36 +1,24 @@
 #pragma once
 
-#include "app/pages/ToolPage.h"
-
-#include <QWidget>
+#include "ui/kit/components/EncodeDecodeView.h"
 
 namespace dexaro {
 
-class Segmented;
-class TextController;
-class TransformView;
-
 // Escapes text for use inside a JSON string, or reads such a string back.
-class JsonEscapeView : public QWidget, public SavableInputs
+class JsonEscapeView : public EncodeDecodeView
 {
     Q_OBJECT
 public:
     explicit JsonEscapeView(QWidget *parent = nullptr);
 
-    QMap<QString, SavableField> savableFields() override;
-
-    TransformView *transformView() const { return m_view; }
-    Segmented *modeChoice() const { return m_modeChoice; }
+    Segmented *modeChoice() const { return directionChoice(); }
 
     static QString escapeSample();
 
-private:
-    void rebuild();
-
-    TextController *m_input;
-    TransformView *m_view;
-    Segmented *m_modeChoice;
-    bool m_escape = true;
+protected:
+    TransformView::Transform transform() const override;
+    QVariantList options() const override { return {}; }
+    QString encodedSample(const QString &sample) const override;
 };
 
 } // namespace dexaro

@@ -59,6 +59,7 @@
 #include "ui/kit/components/CountStepper.h"
 #include "ui/kit/components/Dropdown.h"
 #include "ui/kit/components/ElidedLabel.h"
+#include "ui/kit/components/EncodeDecodeView.h"
 #include "ui/kit/components/FilledButton.h"
 #include "ui/kit/components/FlowLayout.h"
 #include "ui/kit/components/Hint.h"

@@ -2,10 +2,17 @@
 
 namespace dexaro {
 
-void MatchListModel::setMatches(const QList<RegexMatchInfo> &matches)
+void MatchListModel::setMatches(const QList<RegexMatchInfo> &matches, const QStringList &groupNames,
+                                QStringView text)
 {
     beginResetModel();
     m_matches = matches;
+    m_groupNames = groupNames;
+    QList<qsizetype> starts;
+    starts.reserve(matches.size());
+    for (const RegexMatchInfo &match : matches)
+        starts.append(match.start);
+    m_positions = textPositions(text, starts);
     endResetModel();
 }
 
@@ -19,19 +26,35 @@ QVariant MatchListModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const RegexMatchInfo &match = m_matches.at(index.row());
+    const TextPosition position = m_positions.value(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return match.text.isEmpty() ? QStringLiteral("(empty match)") : match.text;
     case Qt::ToolTipRole:
-        return QStringLiteral("%1 to %2").arg(match.start).arg(match.end);
+        return QStringLiteral("Line %1, column %2 (offsets %3 to %4)")
+            .arg(position.line)
+            .arg(position.column)
+            .arg(match.start)
+            .arg(match.end);
     case MatchTextRole:
         return match.text;
     case IsEmptyMatchRole:
         return match.text.isEmpty();
-    case GroupsRole: {
+    case PositionRole:
+        return QStringLiteral("%1:%2").arg(position.line).arg(position.column);
+    case GroupsRole:
+    case GroupLabelsRole:
+    case GroupTextsRole: {
         QStringList lines;
-        for (qsizetype i = 0; i < match.groups.size(); ++i)
-            lines << groupLine(i + 1, match.groups.at(i));
+        for (qsizetype i = 0; i < match.groups.size(); ++i) {
+            const QString name = m_groupNames.value(i + 1);
+            if (role == GroupsRole)
+                lines << groupLine(i + 1, match.groups.at(i), name);
+            else if (role == GroupLabelsRole)
+                lines << groupLabel(i + 1, name);
+            else
+                lines << groupText(match.groups.at(i));
+        }
         return lines;
     }
     default:
@@ -39,9 +62,19 @@ QVariant MatchListModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QString MatchListModel::groupLine(qsizetype number, const std::optional<QString> &text)
+QString MatchListModel::groupLabel(qsizetype number, const QString &name)
 {
-    return QStringLiteral("$%1: %2").arg(number).arg(text.value_or(QStringLiteral("(no match)")));
+    return name.isEmpty() ? QStringLiteral("$%1").arg(number) : QLatin1Char('<') + name + QLatin1Char('>');
+}
+
+QString MatchListModel::groupText(const std::optional<QString> &text)
+{
+    return text.value_or(QStringLiteral("(no match)"));
+}
+
+QString MatchListModel::groupLine(qsizetype number, const std::optional<QString> &text, const QString &name)
+{
+    return groupLabel(number, name) + QStringLiteral(": ") + groupText(text);
 }
 
 } // namespace dexaro

@@ -3,6 +3,10 @@
 #include "ui/kit/Kit.h"
 #include "ui/regex_view/MatchList.h"
 #include "ui/regex_view/MatchListModel.h"
+#include "ui/regex_view/PatternColours.h"
+#include "ui/regex_view/SyntaxSheet.h"
+
+#include "app/theme/Palette.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -41,6 +45,9 @@ RegexView::RegexView(QWidget *parent)
     , m_matchList(new MatchList(m_matchModel))
     , m_matcherLabel(new Hint)
     , m_replaced(new OutputPane(QStringLiteral("Replaced")))
+    , m_sheetButton(new KitButton(QStringLiteral("Syntax")))
+    , m_sheet(new SyntaxSheet)
+    , m_sheetBox(new OutlinedBox(m_sheet))
 {
     m_pattern->setObjectName(QStringLiteral("pattern"));
     m_replacement->setObjectName(QStringLiteral("replacement"));
@@ -84,6 +91,11 @@ RegexView::RegexView(QWidget *parent)
         setFlags(
             m_flags.copyWith(std::nullopt, std::nullopt, std::nullopt, on ? false : m_flags.unicode, on));
     });
+    m_flagBoxes = {{QLatin1Char('i'), ignoreCase},
+                   {QLatin1Char('m'), multiline},
+                   {QLatin1Char('s'), dotAll},
+                   {QLatin1Char('u'), unicode},
+                   {QLatin1Char('v'), unicodeSets}};
     connect(m_replaceBox, &CheckLabel::toggled, this, [this] {
         refresh();
         scheduleRun();
@@ -116,6 +128,7 @@ RegexView::RegexView(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     layout->addWidget(m_pattern);
+    layout->addWidget(m_sheetBox);
     layout->addWidget(controls);
     layout->addWidget(m_errorBanner);
     layout->addWidget(m_timeOutBanner);
@@ -125,6 +138,25 @@ RegexView::RegexView(QWidget *parent)
     m_timer.setInterval(debounceMs);
     connect(&m_timer, &QTimer::timeout, this, &RegexView::startRun);
     connect(m_pattern, &ValueField::textChanged, this, &RegexView::scheduleRun);
+    m_pattern->setFormatter(
+        [this](const QString &pattern, int cursor) { return patternFormatsFor(pattern, cursor); });
+
+    // The cheat sheet: closed unless it was left open earlier in this session.
+    m_sheetButton->setObjectName(QStringLiteral("syntaxButton"));
+    m_sheetButton->setAccessibleName(QStringLiteral("Syntax cheat sheet"));
+    m_sheetBox->setObjectName(QStringLiteral("syntaxBox"));
+    m_sheetBox->setMaximumHeight(240);
+    m_sheetBox->setMinimumHeight(120);
+    m_pattern->setTrailing(m_sheetButton);
+    connect(m_sheetButton, &KitButton::clicked, this, [this] { setSheetOpen(m_sheetBox->isHidden()); });
+    connect(m_sheet, &SyntaxSheet::entryChosen, this, &RegexView::insertToken);
+    m_pattern->edit()->installEventFilter(this);
+    setSheetOpen(SyntaxSheet::openInSession());
+    // The button and the sheet come right after the field they serve.
+    setTabOrder(m_pattern->edit(), m_sheetButton);
+    setTabOrder(m_sheetButton, m_sheet);
+    setTabOrder(m_sheet, m_flagBoxes.value(QLatin1Char('i')));
+    connect(m_matchList, &MatchList::matchChosen, this, &RegexView::showMatch);
     connect(m_replacement, &ValueField::textChanged, this, &RegexView::scheduleRun);
     m_lastTest = m_test->document()->snapshot();
     connect(m_test, &TextController::textChanged, this, &RegexView::onTestChanged);
@@ -170,7 +202,75 @@ void RegexView::scheduleRun()
 void RegexView::setFlags(RegexFlags flags)
 {
     m_flags = flags;
+    m_pattern->refreshFormats(); // u and v change what the tokens are
     scheduleRun();
+}
+
+QString RegexView::errorText(const QString &message, const std::optional<PatternErrorSpot> &spot)
+{
+    return spot ? message + QStringLiteral(" (at column %1)").arg(spot->column) : message;
+}
+
+QList<QTextLayout::FormatRange> RegexView::patternFormatsFor(const QString &pattern, int cursor) const
+{
+    // A spot found for an earlier text would point at the wrong place.
+    const std::optional<PatternErrorSpot> spot =
+        m_errorSpot && pattern == m_errorPattern ? m_errorSpot : std::nullopt;
+    return patternFormats(pattern, m_flags, cursor, spot, Palette::current());
+}
+
+void RegexView::showMatch(int row)
+{
+    if (!m_outcome || row < 0 || row >= m_outcome->matches.size())
+        return;
+    // The offsets belong to the text that was searched; after an edit they may not.
+    if (m_test->text() != m_testField->highlights()->text())
+        return;
+    const RegexMatchInfo &match = m_outcome->matches.at(row);
+    m_testField->setSelection(match.start, match.end);
+}
+
+bool RegexView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pattern->edit() && event->type() == QEvent::FocusOut) {
+        const QLineEdit *edit = m_pattern->edit();
+        m_patternSelection = {edit->text(), edit->cursorPosition(), 0};
+        if (edit->hasSelectedText()) {
+            m_patternSelection.start = edit->selectionStart();
+            m_patternSelection.length = int(edit->selectedText().size());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RegexView::setSheetOpen(bool open)
+{
+    m_sheetBox->setVisible(open);
+    m_sheetButton->setLabel(open ? QStringLiteral("Hide syntax") : QStringLiteral("Syntax"));
+    SyntaxSheet::setOpenInSession(open);
+}
+
+void RegexView::insertToken(const SyntaxEntry &entry)
+{
+    if (!entry.flag.isNull()) {
+        if (CheckLabel *box = m_flagBoxes.value(entry.flag))
+            box->click();
+        return;
+    }
+    QLineEdit *edit = m_pattern->edit();
+    if (!edit->hasFocus() && edit->text() == m_patternSelection.text) {
+        if (m_patternSelection.length > 0)
+            edit->setSelection(m_patternSelection.start, m_patternSelection.length);
+        else
+            edit->setCursorPosition(m_patternSelection.start);
+    }
+    const int at = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    edit->insert(entry.insert); // replaces the selection; one undo step
+    if (entry.selectLength > 0)
+        edit->setSelection(at + entry.selectFrom, entry.selectLength);
+    else if (entry.selectFrom >= 0)
+        edit->setCursorPosition(at + entry.selectFrom);
+    edit->setFocus(Qt::OtherFocusReason);
 }
 
 void RegexView::loadSample()
@@ -189,6 +289,8 @@ void RegexView::startRun()
     if (m_pattern->text().isEmpty()) {
         m_outcome.reset();
         m_error.reset();
+        m_errorSpot.reset();
+        m_matchModel->setMatches({});
         m_testField->highlights()->clear();
         refresh();
         return;
@@ -203,6 +305,10 @@ void RegexView::startRun()
     RegexEngine::TimedRun timed;
     try {
         timed = RegexEngine::runWithTimeout(request);
+    } catch (const RegexSyntaxError &error) {
+        applyFailure(run, error.message(),
+                     PatternError::locate(request.pattern, request.flags, error.message()), request.pattern);
+        return;
     } catch (...) {
         applyFailure(run, dexaro::errorMessage(std::current_exception()));
         return;
@@ -229,15 +335,24 @@ void RegexView::applyOutcome(int run, const RegexOutcome &outcome, const QString
     m_runningStop.reset();
     m_outcome = outcome;
     m_error.reset();
+    m_errorSpot.reset();
+    m_matchModel->setMatches(outcome.matches, outcome.groupNames, testText);
     QList<HighlightRange> ranges;
     ranges.reserve(outcome.matches.size());
-    for (const RegexMatchInfo &match : outcome.matches)
+    for (const RegexMatchInfo &match : outcome.matches) {
         ranges.append({match.start, match.end});
+        for (qsizetype i = 0; i < match.groupSpans.size(); ++i) {
+            const auto [start, end] = match.groupSpans.at(i);
+            if (start >= 0 && end > start)
+                ranges.append({start, end, int(i + 1)});
+        }
+    }
     m_testField->highlights()->setHighlights(ranges, testText);
     refresh();
 }
 
-void RegexView::applyFailure(int run, const QString &message)
+void RegexView::applyFailure(int run, const QString &message, std::optional<PatternErrorSpot> spot,
+                             const QString &pattern)
 {
     if (run != m_runCounter) {
         ++m_staleResults;
@@ -245,7 +360,10 @@ void RegexView::applyFailure(int run, const QString &message)
     }
     m_runningStop.reset();
     m_outcome.reset();
-    m_error = message;
+    m_error = errorText(message, spot);
+    m_errorSpot = spot;
+    m_errorPattern = pattern;
+    m_matchModel->setMatches({});
     m_testField->highlights()->clear();
     refresh();
 }
@@ -276,7 +394,7 @@ void RegexView::refresh()
                                  "runs long, so this pattern is never stopped.")
                 : QStringLiteral("Backtracking is stopped after 1 second."));
     }
-    m_matchModel->setMatches(m_outcome ? m_outcome->matches : QList<RegexMatchInfo>());
+    m_pattern->refreshFormats();
     m_replaced->setText(m_outcome && m_outcome->replaced ? *m_outcome->replaced : QString());
 }
 

@@ -4,7 +4,6 @@
 #include "core/yaml/YamlSyntax.h"
 #include "ui/json_views/JsonSamples.h"
 #include "ui/kit/Kit.h"
-#include "ui/yaml_view/WarningBanner.h"
 
 #include <QVBoxLayout>
 
@@ -90,7 +89,7 @@ JsonYamlView::JsonYamlView(QWidget *parent)
     messages->setSpacing(8);
     m_banner = new StatusBanner(QString(), true, m_messages);
     m_banner->setErrorTarget(m_inputPane->editor());
-    m_warnings = new WarningBanner(m_messages);
+    m_warnings = new StatusBanner({}, false, m_messages);
     m_warnings->setObjectName(QStringLiteral("warnings"));
     messages->addWidget(m_banner);
     messages->addWidget(m_warnings);
@@ -178,7 +177,7 @@ void JsonYamlView::apply()
     m_banner->setMessage(showError ? *result.error : QString(), true);
     m_banner->setVisible(showError);
     const QStringList warnings = result.value && !result.busy ? result.value->warnings : QStringList();
-    m_warnings->setWarnings(warnings);
+    m_warnings->setWarning(warnings.join(QLatin1Char('\n')));
     m_warnings->setVisible(!warnings.isEmpty());
     m_messages->setVisible(showError || !warnings.isEmpty());
 }

@@ -13,7 +13,6 @@ class OutputPane;
 class Segmented;
 class StatusBanner;
 class TextController;
-class WarningBanner;
 template <typename T> class LiveCompute;
 
 // Converts JSON to YAML or YAML to JSON as the user types; what JSON cannot
@@ -42,7 +41,7 @@ public:
     OutputPane *outputPane() const { return m_outputPane; }
     LiveCompute<YamlConversion> *live() const { return m_live; }
     StatusBanner *banner() const { return m_banner; }
-    WarningBanner *warnings() const { return m_warnings; }
+    StatusBanner *warnings() const { return m_warnings; }
 
 private:
     void rebuild();
@@ -62,7 +61,7 @@ private:
     LiveCompute<YamlConversion> *m_live;
     QWidget *m_messages;
     StatusBanner *m_banner;
-    WarningBanner *m_warnings;
+    StatusBanner *m_warnings;
 };
 
 } // namespace dexaro

@@ -200,6 +200,11 @@ private slots:
         watcher->check();
         QTRY_VERIFY(bar->isVisible());
         QCOMPARE(bar->offeredTools(), QList<Tool>{Tool::jwt});
+        // Focus comes back with the same clipboard: nothing is read again.
+        const int reads = watcher->reads();
+        watcher->check();
+        QCOMPARE(watcher->reads(), reads);
+        QVERIFY(bar->isVisible());
         // Offering never switches the tool by itself.
         QCOMPARE(window.shell()->selected(), Tool::jsonViewer);
 

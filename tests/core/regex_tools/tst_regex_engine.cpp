@@ -86,15 +86,58 @@ private slots:
     {
         const RegexOutcome outcome = RegexEngine::run(request(QStringLiteral("a*"), QStringLiteral("baa")));
         QCOMPARE(outcome.matches.size(), 3);
-        QCOMPARE(outcome.matches[0], (RegexMatchInfo{0, 0, QString(), {}}));
-        QCOMPARE(outcome.matches[1], (RegexMatchInfo{1, 3, QStringLiteral("aa"), {}}));
-        QCOMPARE(outcome.matches[2], (RegexMatchInfo{3, 3, QString(), {}}));
+        QCOMPARE(outcome.matches[0], (RegexMatchInfo{0, 0, QString(), {}, {}}));
+        QCOMPARE(outcome.matches[1], (RegexMatchInfo{1, 3, QStringLiteral("aa"), {}, {}}));
+        QCOMPARE(outcome.matches[2], (RegexMatchInfo{3, 3, QString(), {}, {}}));
         QVERIFY(!outcome.replaced && !outcome.truncated && !outcome.timedOut);
 
         const RegexOutcome groups =
             RegexEngine::run(request(QStringLiteral("(x)?(b)"), QStringLiteral("ab")));
         QCOMPARE(groups.matches.value(0).groups,
                  (QList<std::optional<QString>>{std::nullopt, QStringLiteral("b")}));
+    }
+
+    // Spans let the page tint each group; names label them.
+    void groupSpansAndNames_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("spans");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("nested") << "((a)b)"
+                                << "xab"
+                                << "1-3 1-2" << QStringList{"", "", ""};
+        QTest::newRow("did not take part") << "(x)?(?<last>b)"
+                                           << "ab"
+                                           << "-1--1 1-2" << QStringList{"", "", "last"};
+        QTest::newRow("inside a lookahead, past the match") << "a(?=(bc))"
+                                                            << "abc"
+                                                            << "1-3" << QStringList{"", ""};
+        QTest::newRow("last iteration of a repeat") << "(?:(\\d),)+"
+                                                    << "1,2,"
+                                                    << "2-3" << QStringList{"", ""};
+    }
+
+    void groupSpansAndNames()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, input);
+        QFETCH(QString, spans);
+        QFETCH(QStringList, names);
+        const RegexOutcome outcome = RegexEngine::run(request(pattern, input));
+        QCOMPARE(outcome.groupNames, names);
+        QVERIFY(!outcome.matches.isEmpty());
+        const RegexMatchInfo &match = outcome.matches.first();
+        QStringList shown;
+        for (qsizetype i = 0; i < match.groupSpans.size(); ++i) {
+            const auto [start, end] = match.groupSpans.at(i);
+            shown << QStringLiteral("%1-%2").arg(start).arg(end);
+            // The span and the text agree.
+            QCOMPARE(match.groups.at(i).has_value(), start >= 0);
+            if (start >= 0)
+                QCOMPARE(*match.groups.at(i), input.mid(start, end - start));
+        }
+        QCOMPARE(shown.join(QLatin1Char(' ')), spans);
     }
 
     void replacement_data()

@@ -4,12 +4,15 @@
 #include "ui/kit/Kit.h"
 #include "ui/kit/components/MessageBar.h"
 
+#include <QClipboard>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -59,6 +62,82 @@ class TestComponents : public QObject
     Q_OBJECT
 
 private slots:
+private slots:
+    // The format hook draws through the line edit's own layout and leaves
+    // undo, selection and input method composition alone.
+    void valueFieldFormatsKeepTheEditorsBehaviour()
+    {
+        Window w;
+        auto *field = w.place(new ValueField);
+        QList<QPair<QString, int>> calls;
+        field->setFormatter([&calls](const QString &text, int cursor) {
+            calls.append({text, cursor});
+            QTextLayout::FormatRange all;
+            all.start = 0;
+            all.length = int(text.size());
+            all.format.setBackground(QColor(255, 0, 0));
+            return QList<QTextLayout::FormatRange>{all};
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QLineEdit *edit = field->edit();
+        auto redPixels = [edit] {
+            const QImage image = edit->grab().toImage();
+            int red = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    red += image.pixelColor(x, y) == QColor(255, 0, 0);
+            return red;
+        };
+        QCOMPARE(redPixels(), 0);
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("abcd"));
+        QCOMPARE(calls.last(), (QPair<QString, int>{QStringLiteral("abcd"), 4}));
+        const int shown = redPixels();
+        QVERIFY(shown > 0);
+        QTest::keyClick(edit, Qt::Key_Left);
+        QCOMPARE(calls.last(), (QPair<QString, int>{QStringLiteral("abcd"), 3}));
+        QTest::keyClicks(edit, QStringLiteral("xyz"));
+        QCOMPARE(edit->text(), QStringLiteral("abcxyzd"));
+        QVERIFY(redPixels() > shown);
+        edit->undo();
+        QCOMPARE(edit->text(), QStringLiteral("abcd"));
+
+        edit->setSelection(1, 2);
+        field->refreshFormats();
+        QCOMPARE(edit->selectedText(), QStringLiteral("bc"));
+
+        // While an input method composes, its preedit stays untouched.
+        const qsizetype before = calls.size();
+        QInputMethodEvent preedit(QStringLiteral("ka"), {});
+        QApplication::sendEvent(edit, &preedit);
+        field->refreshFormats();
+        QCOMPARE(calls.size(), before);
+        QCOMPARE(edit->inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("ad"));
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("K"));
+        QApplication::sendEvent(edit, &commit);
+        QCOMPARE(edit->text(), QStringLiteral("aKd"));
+        QTRY_COMPARE(calls.last().first, QStringLiteral("aKd"));
+    }
+
+    // A paste of several lines reaches the text as it does without formats.
+    void valueFieldFormatsKeepPasting()
+    {
+        Window w;
+        auto *plain = w.place(new ValueField);
+        auto *formatted = w.place(new ValueField);
+        formatted->setFormatter([](const QString &, int) { return QList<QTextLayout::FormatRange>{}; });
+        QApplication::clipboard()->setText(QStringLiteral("one\ntwo\r\nthree"));
+        for (ValueField *field : {plain, formatted}) {
+            field->setText(QStringLiteral("[]"));
+            field->edit()->setCursorPosition(1);
+            field->edit()->paste();
+        }
+        QVERIFY(!plain->text().isEmpty());
+        QCOMPARE(formatted->text(), plain->text());
+        QCOMPARE(formatted->edit()->cursorPosition(), plain->edit()->cursorPosition());
+    }
+
     void copyFeedbackRestartsOnSecondPress()
     {
         FakeServices services;

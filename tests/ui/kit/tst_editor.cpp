@@ -216,6 +216,60 @@ private slots:
         QCOMPARE(formats[0].length, 2);
     }
 
+    void tintsShowTheInnermostRange_data()
+    {
+        QTest::addColumn<QList<HighlightRange>>("ranges");
+        QTest::addColumn<QString>("pieces");
+        QTest::newRow("inner group over outer")
+            << QList<HighlightRange>{{0, 10}, {0, 10, 1}, {2, 5, 2}} << "0-2:1 2-5:2 5-10:1";
+        QTest::newRow("same span: the later one") << QList<HighlightRange>{{0, 4, 1}, {0, 4, 2}} << "0-4:2";
+        QTest::newRow("crossing: the shorter one")
+            << QList<HighlightRange>{{0, 6, 1}, {3, 8, 2}} << "0-3:1 3-8:2";
+        QTest::newRow("inner listed first")
+            << QList<HighlightRange>{{4, 5, 3}, {0, 9, 1}} << "0-4:1 4-5:3 5-9:1";
+        QTest::newRow("outside the text or empty")
+            << QList<HighlightRange>{{8, 20, 1}, {3, 3, 2}, {-1, 2, 1}} << "";
+        QTest::newRow("touching pieces of one tint join")
+            << QList<HighlightRange>{{0, 2, 1}, {2, 4, 1}} << "0-4:1";
+    }
+
+    void tintsShowTheInnermostRange()
+    {
+        QFETCH(QList<HighlightRange>, ranges);
+        QFETCH(QString, pieces);
+        HighlightController controller;
+        controller.setHighlights(ranges, QStringLiteral("0123456789"));
+        QStringList shown;
+        for (const HighlightRange &piece : controller.drawableTints())
+            shown << QStringLiteral("%1-%2:%3").arg(piece.start).arg(piece.end).arg(piece.tint);
+        QCOMPARE(shown.join(QLatin1Char(' ')), pieces);
+        QCOMPARE(controller.ranges(), ranges);
+    }
+
+    void tintsAreDrawnOverTheMatch()
+    {
+        Window w;
+        auto *field = w.place(new CodeField);
+        field->controller()->setText(QStringLiteral("ab cd ef"));
+        field->highlights()->setHighlights({{0, 5}, {3, 5, 1}, {6, 8}, {6, 7, 10}},
+                                           field->controller()->text());
+        const auto &tints = Palette::current().groupTints;
+        auto backgroundAt = [field](int position) {
+            QColor colour;
+            for (const QTextLayout::FormatRange &range : field->lineFormats(0)) {
+                if (range.start <= position && position < range.start + range.length &&
+                    range.format.hasProperty(QTextFormat::BackgroundBrush))
+                    colour = range.format.background().color(); // the last one wins, as when drawn
+            }
+            return colour;
+        };
+        QCOMPARE(backgroundAt(1), Palette::current().matchHighlight);
+        QCOMPARE(backgroundAt(3), tints[0]);
+        QCOMPARE(backgroundAt(6), tints[(10 - 1) % tints.size()]); // the tints cycle
+        QCOMPARE(backgroundAt(7), Palette::current().matchHighlight);
+        QVERIFY(!backgroundAt(5).isValid());
+    }
+
     void tokensOfLargeTextsArriveFromAWorker()
     {
         Window w;

@@ -1,4 +1,5 @@
 #include "app/settings/AppSettings.h"
+#include "app/theme/Palette.h"
 #include "ui/kit/editor/CodeField.h"
 #include "ui/kit/editor/TextDocument.h"
 
@@ -46,6 +47,38 @@ class TestEditorView : public QObject
     Q_OBJECT
 
 private slots:
+    // Focus shows as an accent border, on a read-only field too: Tab and
+    // Ctrl+Tab stop on output fields, and a stop with no mark loses the user.
+    void focusShowsAsAnAccentBorder_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("editable") << false;
+        QTest::newRow("read-only") << true;
+    }
+    void focusShowsAsAnAccentBorder()
+    {
+        QFETCH(bool, readOnly);
+        Window w;
+        w.field->setReadOnly(readOnly);
+        QWidget other(&w.window);
+        other.setFocusPolicy(Qt::StrongFocus);
+        other.setGeometry(0, 310, 10, 10);
+        other.show();
+        const auto borderIsAccent = [&w] {
+            const QImage image = w.field->grab().toImage();
+            const QColor edge = image.pixelColor(image.width() / 2, 0);
+            const QColor accent = Palette::current().accent;
+            return qAbs(edge.red() - accent.red()) < 40 && qAbs(edge.green() - accent.green()) < 40 &&
+                   qAbs(edge.blue() - accent.blue()) < 40;
+        };
+        w.field->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w.field->hasFocus());
+        QVERIFY(borderIsAccent());
+        other.setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(other.hasFocus());
+        QVERIFY(!borderIsAccent());
+    }
+
     void clicksPlaceTheCaretAndSelectWordsAndLines()
     {
         Window w;

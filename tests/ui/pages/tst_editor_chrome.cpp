@@ -1,6 +1,8 @@
 // What surrounds the editor on a page: the status line's line-ending label
 // and its conversion, counts of a huge text, and parse errors that lead the
 // caret to their place.
+#include "app/theme/DexaroStyle.h"
+#include "app/theme/FocusRing.h"
 #include "ui/json_views/JsonValidatorView.h"
 #include "ui/kit/Kit.h"
 
@@ -109,6 +111,36 @@ private slots:
             QTest::keyClick(w.pane->editor(), Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(w.controller->text(), text);
         }
+    }
+
+    // Ctrl+Tab out of the editor lands on the line-ending button: it must
+    // show where the focus went.
+    void lineEndingButtonShowsTheFocusRing()
+    {
+        QApplication::setStyle(new DexaroStyle);
+        PaneWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.controller->setText(QStringLiteral("a\nb"));
+        QToolButton *button = w.status()->lineEndingButton();
+        QVERIFY(button->isVisible());
+        const auto ringPixels = [button] {
+            const QImage image = button->grab().toImage();
+            const QColor ring = focusring::color();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    count += qAbs(c.red() - ring.red()) < 24 && qAbs(c.green() - ring.green()) < 24 &&
+                             qAbs(c.blue() - ring.blue()) < 24;
+                }
+            return count;
+        };
+        const int before = ringPixels();
+        w.pane->editor()->setFocus();
+        QTest::keyClick(w.pane->editor(), Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_VERIFY(button->hasFocus());
+        QVERIFY2(ringPixels() - before >= button->width() + button->height(),
+                 qPrintable(QString("%1 -> %2").arg(before).arg(ringPixels())));
     }
 
     void emptyTextShowsNoLineEnding()

@@ -1,7 +1,7 @@
 #include "tests/ui/kit/FakeServices.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/components/StatusBanner.h"
 #include "ui/yaml_view/JsonYamlView.h"
-#include "ui/yaml_view/WarningBanner.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -105,8 +105,9 @@ void TestJsonYamlView::errorAndWarnings()
     view.input()->setText(QStringLiteral("a: !point 1\nb: .inf\n"));
     QVERIFY(!view.banner()->isVisible());
     QTRY_VERIFY(view.warnings()->isVisible());
-    QCOMPARE(view.warnings()->text().count(QLatin1Char('\n')), 1); // two lines
-    QVERIFY(view.warnings()->text().contains(QStringLiteral("!point")));
+    QVERIFY(view.warnings()->isWarning());
+    QCOMPARE(view.warnings()->message().count(QLatin1Char('\n')), 1); // two lines
+    QVERIFY(view.warnings()->message().contains(QStringLiteral("!point")));
     QVERIFY(view.outputPane()->text().contains(QStringLiteral("\".inf\"")));
 
     view.input()->setText(QString());

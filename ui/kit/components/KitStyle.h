@@ -20,6 +20,7 @@ inline constexpr char16_t copy = 0xE14D;
 inline constexpr char16_t check = 0xE5CA;
 inline constexpr char16_t save = 0xE161;
 inline constexpr char16_t errorOutline = 0xE001;
+inline constexpr char16_t warning = 0xE002;
 inline constexpr char16_t checkCircle = 0xE92D;
 inline constexpr char16_t unfoldMore = 0xE5D7;
 inline constexpr char16_t add = 0xE145;

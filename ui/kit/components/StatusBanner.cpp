@@ -39,9 +39,17 @@ StatusBanner::StatusBanner(const QString &message, bool isError, QWidget *parent
     setMessage(message, isError);
 }
 
+void StatusBanner::setWarning(const QString &message)
+{
+    setMessage(message, false);
+    m_isWarning = true;
+    restyle();
+}
+
 void StatusBanner::setMessage(const QString &message, bool isError)
 {
     m_isError = isError;
+    m_isWarning = false;
     m_text->setText(message);
     setAccessibleName(message);
     const bool clickable = pointsIntoText();
@@ -70,7 +78,10 @@ void StatusBanner::setErrorTarget(CodeField *field)
 {
     m_target = field;
     m_text->installEventFilter(this);
-    setMessage(message(), m_isError);
+    if (m_isWarning)
+        setWarning(message());
+    else
+        setMessage(message(), m_isError);
 }
 
 bool StatusBanner::pointsIntoText() const
@@ -111,11 +122,18 @@ QString StatusBanner::message() const
     return m_text->text();
 }
 
-void StatusBanner::restyle()
+QColor StatusBanner::tone() const
 {
     const Palette &palette = Palette::current();
-    const QColor colour = m_isError ? palette.danger : palette.success;
-    m_icon->setText(QString(QChar(m_isError ? glyph::errorOutline : glyph::checkCircle)));
+    return m_isWarning ? palette.warning : m_isError ? palette.danger : palette.success;
+}
+
+void StatusBanner::restyle()
+{
+    const QColor colour = tone();
+    m_icon->setText(QString(QChar(m_isWarning ? glyph::warning
+                                  : m_isError ? glyph::errorOutline
+                                              : glyph::checkCircle)));
     for (QLabel *label : {m_icon, m_text}) {
         QPalette colours = label->palette();
         colours.setColor(QPalette::WindowText, colour);
@@ -127,8 +145,7 @@ void StatusBanner::restyle()
 
 void StatusBanner::paintEvent(QPaintEvent *)
 {
-    const Palette &palette = Palette::current();
-    const QColor colour = m_isError ? palette.danger : palette.success;
+    const QColor colour = tone();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(kitstyle::withAlpha(colour, 0.35), 1));

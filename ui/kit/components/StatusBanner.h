@@ -9,8 +9,8 @@ namespace dexaro {
 
 class CodeField;
 
-// A rounded message box tinted red for errors and green otherwise, with
-// an icon and selectable text.
+// A rounded message box tinted red for errors, amber for warnings and
+// green otherwise, with an icon and selectable text.
 class StatusBanner : public QWidget
 {
     Q_OBJECT
@@ -18,6 +18,9 @@ public:
     explicit StatusBanner(const QString &message = {}, bool isError = true, QWidget *parent = nullptr);
 
     void setMessage(const QString &message, bool isError = true);
+    // Something the user should know while the result still stands.
+    void setWarning(const QString &message);
+    bool isWarning() const { return m_isWarning; }
     QString message() const;
     bool isError() const { return m_isError; }
 
@@ -39,12 +42,14 @@ protected:
 
 private:
     void restyle();
+    QColor tone() const;
 
     QPointer<CodeField> m_target;
 
     QLabel *m_icon;
     QLabel *m_text;
     bool m_isError = true;
+    bool m_isWarning = false;
 };
 
 } // namespace dexaro

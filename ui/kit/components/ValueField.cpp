@@ -5,8 +5,11 @@
 #include "ui/kit/components/KitStyle.h"
 #include "ui/kit/editor/CodeStyle.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace dexaro {
@@ -81,6 +84,53 @@ void ValueField::setTrailing(QWidget *trailing)
         trailing->setMinimumSize(std::max(32, wanted.width()), std::max(32, wanted.height()));
         row->addWidget(trailing);
     }
+}
+
+void ValueField::setFormatter(Formatter formatter)
+{
+    if (!m_formatter) {
+        m_edit->installEventFilter(this);
+        // Typing changes the text and then the cursor: format once for both.
+        auto changed = [this] {
+            if (m_edit->text() != m_formattedText || m_edit->cursorPosition() != m_formattedCursor)
+                refreshFormats();
+        };
+        connect(m_edit, &QLineEdit::textChanged, this, changed);
+        connect(m_edit, &QLineEdit::cursorPositionChanged, this, changed);
+        kitstyle::followTheme(m_edit, [this] { refreshFormats(); });
+    }
+    m_formatter = std::move(formatter);
+    refreshFormats();
+}
+
+void ValueField::refreshFormats()
+{
+    if (!m_formatter || m_composing)
+        return;
+    // QLineEdit shows formats only as input method attributes: an event with
+    // neither preedit nor commit text changes nothing else. Its positions are
+    // relative to the cursor.
+    const int cursor = m_edit->cursorPosition();
+    m_formattedText = m_edit->text();
+    m_formattedCursor = cursor;
+    QList<QInputMethodEvent::Attribute> attributes;
+    for (const QTextLayout::FormatRange &range : m_formatter(m_edit->text(), cursor))
+        attributes.append({QInputMethodEvent::TextFormat, range.start - cursor, range.length, range.format});
+    QInputMethodEvent event(QString(), attributes);
+    m_applyingFormats = true;
+    QCoreApplication::sendEvent(m_edit, &event);
+    m_applyingFormats = false;
+}
+
+bool ValueField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit && event->type() == QEvent::InputMethod && !m_applyingFormats) {
+        const bool composing = !static_cast<QInputMethodEvent *>(event)->preeditString().isEmpty();
+        if (m_composing && !composing)
+            QTimer::singleShot(0, this, [this] { refreshFormats(); }); // once the edit has taken the commit
+        m_composing = composing;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 KitButton *ValueField::button(const QString &label, QWidget *parent)

@@ -74,11 +74,12 @@ TextStatusLine::TextStatusLine(QWidget *parent)
     connect(m_lineEnding, &QToolButton::clicked, this, &TextStatusLine::openLineEndingMenu);
     m_countDelay->setSingleShot(true);
     connect(m_countDelay, &QTimer::timeout, this, &TextStatusLine::countInBackground);
+    // Coloured through the palette, not a style sheet: the app style then
+    // draws its hover fill and, when Tab reaches it, the focus ring.
     kitstyle::followTheme(this, [this] {
-        m_lineEnding->setStyleSheet(
-            QStringLiteral("QToolButton { color: %1; border: none; padding: 0 4px; }"
-                           "QToolButton:hover { color: %2; }")
-                .arg(kitstyle::css(Palette::current().muted), kitstyle::css(Palette::current().text)));
+        QPalette colours = m_lineEnding->palette();
+        colours.setColor(QPalette::ButtonText, Palette::current().muted);
+        m_lineEnding->setPalette(colours);
         update();
     });
     m_summary = describe(QString(), std::nullopt);

@@ -105,6 +105,21 @@ void CodeField::layOut(QTextLayout &layout, const Row &row, const Segment &segme
                 addRange(formats, layoutPosition(row, segment, from), int(to - from), format);
             }
         }
+        if (drawableHighlights()) {
+            // Later ranges override earlier ones, so the tints show over the match colour.
+            const QList<HighlightRange> &pieces = m_highlights->drawableTints();
+            const auto &tints = Palette::current().groupTints;
+            auto it = std::partition_point(pieces.begin(), pieces.end(), [&](const HighlightRange &piece) {
+                return piece.end <= segment.start;
+            });
+            for (; it != pieces.end() && it->start < segment.end; ++it) {
+                QTextCharFormat format;
+                format.setBackground(tints[size_t(it->tint - 1) % tints.size()]);
+                const qsizetype from = std::max(it->start, segment.start);
+                const qsizetype to = std::min(it->end, segment.end);
+                addRange(formats, layoutPosition(row, segment, from), int(to - from), format);
+            }
+        }
     }
     layout.setFormats(formats);
     layout.beginLayout();
@@ -155,7 +170,7 @@ void CodeField::paintBox()
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(hasFocus() && !m_readOnly ? p.accent : p.border, 1));
+    painter.setPen(QPen(hasFocus() ? p.accent : p.border, 1));
     painter.setBrush(p.field);
     painter.drawRoundedRect(box, 8, 8);
 }
