@@ -127,13 +127,15 @@ std::int32_t findUnitIn(const char16_t *text, std::int32_t from, std::int32_t to
     if (ascii.usable()) {
         while (to - from >= 8) {
             const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
-            unsigned hits = rangeMask(units, ascii);
-            for (unsigned other = nonAsciiMask(units); other; other &= other - 1) {
-                const int lane = __builtin_ctz(other);
-                hits |= hasUnit(bits, text[from + lane]) ? 1u << lane : 0u;
+            const unsigned hits = rangeMask(units, ascii);
+            const int limit = hits ? __builtin_ctz(hits) : 8;
+            for (unsigned rest = nonAsciiMask(units) & ((1u << limit) - 1); rest; rest &= rest - 1) {
+                const int lane = __builtin_ctz(rest);
+                if (hasUnit(bits, text[from + lane]))
+                    return from + lane;
             }
-            if (hits)
-                return from + __builtin_ctz(hits);
+            if (limit < 8)
+                return from + limit;
             from += 8;
         }
     }
@@ -155,13 +157,19 @@ std::int32_t findRunEnd(const char16_t *text, std::int32_t from, std::int32_t to
     if (accepted.usable()) {
         while (to - from >= 8) {
             const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + from));
-            unsigned hits = rangeMask(units, accepted);
-            for (unsigned other = nonAsciiMask(units); other; other &= other - 1) {
-                const int lane = __builtin_ctz(other);
-                hits |= accepts(text[from + lane]) ? 1u << lane : 0u;
+            const unsigned other = nonAsciiMask(units);
+            // The first ASCII unit outside the class ends the run at the
+            // latest; the units before it that are not ASCII are looked up
+            // in order (a search each), up to the first one outside.
+            const unsigned outside = ~(rangeMask(units, accepted) | other) & 0xFFu;
+            const int limit = outside ? __builtin_ctz(outside) : 8;
+            for (unsigned rest = other & ((1u << limit) - 1); rest; rest &= rest - 1) {
+                const int lane = __builtin_ctz(rest);
+                if (!accepts(text[from + lane]))
+                    return from + lane;
             }
-            if (hits != 0xFFu)
-                return from + __builtin_ctz(~hits);
+            if (limit < 8)
+                return from + limit;
             from += 8;
         }
     }

@@ -145,6 +145,10 @@ private slots:
         QTest::newRow("class of pairs") << "[😀a]+b"
                                         << "" << QString::fromUtf8("a😀a😀c😀b");
 
+        QTest::newRow("non-ASCII first units")
+            << "[\u00E9\u4E2Da]x"
+            << "" << QString::fromUtf8("bbbbbbbbbb\u00E9x bb\u4E2D\u00E9x bbbbbbbbbbbbax");
+
         // A guarded alternative goes straight to the next one.
         QTest::newRow("keywords") << "\\b(?:return|while|const)\\b"
                                   << "" << padded("returns while const ireturn _const return");
