@@ -104,6 +104,10 @@ public:
 
     bool find(std::int32_t start, std::vector<qsizetype> &out)
     {
+        if (m_program.startsAtWordStart && m_program.lineLiterals.empty() &&
+            m_program.precedingLiteral.empty() && !m_program.anchoredAtStart &&
+            !m_program.anchoredAtLineStart)
+            return findAtWordStarts(start, out);
         const std::uint64_t *first = m_program.firstUnits.empty() ? nullptr : m_program.firstUnits.data();
         const Instruction &entry = m_program.code.front();
         // A leading greedy repeat without an upper bound: an attempt that
@@ -186,6 +190,27 @@ public:
     }
 
 private:
+    // find() for a pattern that opens with \b before a word character and
+    // needs no other shortcut: the scan's word starts satisfy the \b.
+    bool findAtWordStarts(std::int32_t start, std::vector<qsizetype> &out)
+    {
+        const std::uint64_t *first = m_program.firstUnits.data();
+        m_searchStart = m_attemptStart = start;
+        for (std::int32_t s = start;;) {
+            const std::int32_t from = s;
+            s = findWordStart(m_text, s, m_length, first, m_program.firstAscii, m_program.wordCharacters);
+            poll(static_cast<std::uint32_t>(s - from) / 64);
+            if (s >= m_length)
+                return false;
+            m_attemptStart = s;
+            if (run(s, 1)) {
+                out.assign(m_captures.begin(), m_captures.end());
+                return true;
+            }
+            ++s; // a word start is never inside a pair: its unit is a word character
+        }
+    }
+
     std::int32_t lineEnd(std::int32_t pos) const { return findLineTerminator(m_text, pos, m_length); }
 
     // Where a run of characters a (not folding) class accepts ends.
