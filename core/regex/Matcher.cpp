@@ -728,6 +728,10 @@ bool findMatch(const Program &program, QStringView text, qsizetype start, std::v
         throw ToolException(QStringLiteral("The text is too long to search."));
     if (usedLinear)
         *usedLinear = false;
+    // The matchers look at the flag every few thousand steps; a search the
+    // shortcuts finish sooner must still honour a flag raised before it.
+    if (stop && stop->shouldStop())
+        throw RegexStopped();
     if (start < 0 || start > text.size())
         return false;
     const bool linear = program.linear.has_value();

@@ -318,6 +318,36 @@ private slots:
             QSKIP("node is not installed");
         QCOMPARE(compact(backtracking), compact(nodeFromEveryStart(c)));
     }
+
+    // A search the shortcuts finish within a few steps never reaches the
+    // matchers' periodic look at the stop flag; one raised (or a deadline
+    // passed) before the search must stop it all the same.
+    void raisedStopFlagStops_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("deadlinePassed");
+        QTest::newRow("leading run, raised") << "a+b" << false;
+        QTest::newRow("leading run, deadline") << "a+b" << true;
+        QTest::newRow("word start") << "\\ba\\b" << false;
+        QTest::newRow("literal behind") << "(?<=id=)a" << false;
+        QTest::newRow("plain character") << "a" << false;
+    }
+
+    void raisedStopFlagStops()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, deadlinePassed);
+        const dexaro::EcmaRegex regex = dexaro::EcmaRegex::compile(pattern, {});
+        const QString text(1000, QLatin1Char('a'));
+        dexaro::RegexStopFlag stop(deadlinePassed ? QDeadlineTimer(0)
+                                                  : QDeadlineTimer(QDeadlineTimer::Forever));
+        if (!deadlinePassed)
+            stop.request();
+        for (const dexaro::RegexMatcher matcher :
+             {dexaro::RegexMatcher::automatic, dexaro::RegexMatcher::backtracking,
+              dexaro::RegexMatcher::linear})
+            QVERIFY_THROWS_EXCEPTION(dexaro::RegexStopped, regex.exec(text, 0, &stop, matcher));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRegexSearchShortcuts)
