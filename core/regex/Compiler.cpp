@@ -226,6 +226,47 @@ void collectLiterals(const Node &node, std::vector<std::u16string> &literals, bo
     }
 }
 
+// Appends the literal `node` matches, or returns false when it is not a
+// plain literal (case-sensitive characters outside the surrogates, possibly
+// in sequences and non-capturing groups).
+bool appendLiteral(const Node &node, std::u16string &literal)
+{
+    switch (node.kind) {
+    case Node::Kind::character:
+        if (node.ignoreCase || (node.character >= 0xD800 && node.character <= 0xDFFF))
+            return false;
+        if (node.character < 0x10000) {
+            literal += static_cast<char16_t>(node.character);
+        } else {
+            literal += static_cast<char16_t>(0xD800 + ((node.character - 0x10000) >> 10));
+            literal += static_cast<char16_t>(0xDC00 + ((node.character - 0x10000) & 0x3FF));
+        }
+        return true;
+    case Node::Kind::sequence:
+        for (const auto &child : node.children)
+            if (!appendLiteral(*child, literal))
+                return false;
+        return true;
+    case Node::Kind::group:
+        return node.capture == 0 && appendLiteral(*node.children.front(), literal);
+    default:
+        return false;
+    }
+}
+
+// The literal of a positive lookbehind the pattern opens with, or nothing.
+std::u16string precedingLiteral(const Node &root)
+{
+    const Node *first = &root;
+    while (first->kind == Node::Kind::sequence && !first->children.empty())
+        first = first->children.front().get();
+    std::u16string literal;
+    if (first->kind != Node::Kind::look || !first->behind || first->negative ||
+        !appendLiteral(*first->children.front(), literal))
+        return {};
+    return literal;
+}
+
 // The UTF-16 units a match can begin with.
 struct FirstUnits
 {
@@ -267,14 +308,21 @@ public:
             if (data.ignoreCase)
                 data.set = canonicalized(data.set, m_program.unicode);
             m_program.classes.push_back(data);
+            std::array<std::uint64_t, 2> accepted{};
+            for (char16_t unit = 0; unit < 0x80; ++unit)
+                if (data.set.contains(unit) != data.inverted)
+                    accepted[unit >> 6] |= std::uint64_t(1) << (unit & 63);
+            m_program.classAscii.push_back(asciiRangesOf(accepted.data()));
         }
         generate(*m_pattern.root, false);
         add({Op::match});
         m_program.registerCount = m_registers;
 
         const FirstUnits first = firstUnits(*m_pattern.root);
-        if (!first.anyUnit && !first.nullable)
+        if (!first.anyUnit && !first.nullable) {
             m_program.firstUnits = first.bits;
+            m_program.firstAscii = asciiRangesOf(m_program.firstUnits.data());
+        }
         const Instruction &entry = m_program.code.front();
         if (!m_program.firstUnits.empty() && entry.op == Op::assertion &&
             entry.assertion == AssertionKind::wordBoundary && entry.a == 0)
@@ -292,6 +340,7 @@ public:
                                      [](const std::u16string &literal) { return literal.size() >= 3; }))
                 m_program.lineLiterals.clear();
         }
+        m_program.precedingLiteral = precedingLiteral(*m_pattern.root);
         findNextUnits();
         if (isRegular(*m_pattern.root) && linearSize(*m_pattern.root) <= maxLinearInstructions &&
             !(m_program.unicode && hasScopedWordBoundary(*m_pattern.root, m_program.ignoreCase)))
@@ -412,16 +461,24 @@ private:
         Instruction in{Op::character};
         in.backward = backward;
         switch (node.kind) {
-        case Node::Kind::character:
+        case Node::Kind::character: {
             in.ch = node.character;
+            std::vector<char32_t> accepted{node.character};
             if (node.ignoreCase) {
                 const char32_t canonical = canonicalize(node.character, m_program.unicode);
-                if (caseVariants(canonical, m_program.unicode).size() > 1) {
+                std::vector<char32_t> variants = caseVariants(canonical, m_program.unicode);
+                if (variants.size() > 1) {
                     in.op = Op::characterFold;
                     in.ch = canonical;
+                    accepted = std::move(variants);
                 }
             }
+            // Outside the surrogates a character is one unit in either mode,
+            // and an input unit that begins a pair never equals it.
+            if (std::ranges::all_of(accepted, isSingleUnit))
+                setUnits(in, accepted);
             break;
+        }
         case Node::Kind::characterClass:
             in.op = m_program.classes[static_cast<size_t>(node.classIndex)].ignoreCase
                         ? Op::characterClassFold
@@ -516,8 +573,11 @@ private:
             int split = -1;
             if (!last)
                 split = add({Op::split});
-            if (split >= 0)
+            if (split >= 0) {
                 at(split).a = here();
+                if (!m_linear && !backward)
+                    guardSplit(at(split), *node.children[i]);
+            }
             generate(*node.children[i], backward);
             if (!last) {
                 jumpsToEnd.push_back(add({Op::jump}));
@@ -527,6 +587,33 @@ private:
         for (int jump : jumpsToEnd)
             at(jump).a = here();
     }
+
+    // Lets a split skip its first branch without a choice point when the
+    // branch must begin with one of a few units.
+    void guardSplit(Instruction &split, const Node &branch)
+    {
+        const FirstUnits first = firstUnits(branch);
+        if (first.anyUnit || first.nullable)
+            return;
+        std::vector<char32_t> units;
+        for (size_t word = 0; word < first.bits.size(); ++word)
+            for (std::uint64_t bits = first.bits[word]; bits; bits &= bits - 1)
+                units.push_back(
+                    static_cast<char32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
+        setUnits(split, units);
+    }
+
+    // Fills the instruction's unit list when the units fit.
+    static void setUnits(Instruction &in, const std::vector<char32_t> &units)
+    {
+        if (units.empty() || units.size() > in.units.size())
+            return;
+        for (size_t i = 0; i < in.units.size(); ++i)
+            in.units[i] = static_cast<char16_t>(units[std::min(i, units.size() - 1)]);
+        in.unitCount = static_cast<std::uint8_t>(units.size());
+    }
+
+    static bool isSingleUnit(char32_t c) { return c < 0xD800 || (c >= 0xE000 && c <= 0xFFFF); }
 
     void emitRepeat(const Node &node, bool backward)
     {

@@ -68,7 +68,9 @@ std::optional<RegexMatch> EcmaRegex::exec(QStringView text, qsizetype start, con
 std::optional<RegexMatch> EcmaRegex::exec(QStringView text, qsizetype start, const RegexStopFlag *stop,
                                           RegexMatcher choice, RegexMatcher *used) const
 {
-    std::vector<qsizetype> captures;
+    // Reused by every search on this thread: listing many short matches
+    // should not pay an allocation for each.
+    thread_local std::vector<qsizetype> captures;
     const ecma::MatcherChoice matcher = choice == RegexMatcher::backtracking
                                             ? ecma::MatcherChoice::backtracking
                                         : choice == RegexMatcher::linear ? ecma::MatcherChoice::linear

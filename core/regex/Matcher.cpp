@@ -3,6 +3,7 @@
 #include "core/regex/EcmaRegex.h"
 #include "core/regex/LinearMatcher.h"
 #include "core/regex/UnicodeData.h"
+#include "core/regex/UnitScan.h"
 
 #include <limits>
 #include <string_view>
@@ -45,6 +46,20 @@ std::vector<StackEntry> &reusedStack()
     return stack;
 }
 
+// The capture and register arrays, reused in the same way: a search that
+// ends at once should not pay for allocations.
+struct ReusedArrays
+{
+    std::vector<std::int32_t> captures;
+    std::vector<std::int32_t> registers;
+};
+
+ReusedArrays &reusedArrays()
+{
+    thread_local ReusedArrays arrays;
+    return arrays;
+}
+
 void releaseLargeStack()
 {
     std::vector<StackEntry> &stack = reusedStack();
@@ -60,6 +75,10 @@ bool isTrail(char16_t u)
 {
     return u >= 0xDC00 && u <= 0xDFFF;
 }
+bool isSurrogate(char16_t u)
+{
+    return u >= 0xD800 && u <= 0xDFFF;
+}
 
 class Matcher
 {
@@ -71,6 +90,8 @@ public:
         , m_stop(stop)
         , m_mayHandOver(mayHandOver)
         , m_stack(reusedStack())
+        , m_captures(reusedArrays().captures)
+        , m_registers(reusedArrays().registers)
     {
         m_stack.clear();
         m_captures.resize(static_cast<size_t>(program.captureCount + 1) * 2);
@@ -83,7 +104,17 @@ public:
 
     bool find(std::int32_t start, std::vector<qsizetype> &out)
     {
-        const std::vector<std::uint64_t> &first = m_program.firstUnits;
+        if (m_program.startsAtWordStart && m_program.lineLiterals.empty() &&
+            m_program.precedingLiteral.empty() && !m_program.anchoredAtStart &&
+            !m_program.anchoredAtLineStart)
+            return findAtWordStarts(start, out);
+        const std::uint64_t *first = m_program.firstUnits.empty() ? nullptr : m_program.firstUnits.data();
+        const Instruction &entry = m_program.code.front();
+        // A leading greedy repeat without an upper bound: an attempt that
+        // failed also fails at every later start inside the run it read, since
+        // those runs end at the same place and go on from the same state.
+        const bool skipsLeadingRun =
+            entry.op == Op::repeatOne && entry.greedy && entry.b < 0 && !entry.backward;
         m_searchStart = m_attemptStart = start;
         for (std::int32_t s = start; s <= m_length;) {
             if (m_program.anchoredAtStart && s > 0)
@@ -97,20 +128,28 @@ public:
                 ++s;
                 continue;
             }
-            if (m_program.startsAtWordStart) {
-                // Every first unit is a word character: a match starts only
-                // where the unit before is not one.
-                const std::int32_t from = s;
-                while (s < m_length &&
-                       !(((first[m_text[s] >> 6] >> (m_text[s] & 63)) & 1) && !isWordAt(s - 1)))
+            if (!m_program.precedingLiteral.empty()) {
+                // A match starts right after an occurrence of the literal.
+                const std::u16string &literal = m_program.precedingLiteral;
+                const std::int32_t size = static_cast<std::int32_t>(literal.size());
+                const std::int32_t at = findLiteral(m_text, std::max(0, s - size), m_length, literal);
+                poll(static_cast<std::uint32_t>(std::max(0, (at < 0 ? m_length : at) - s)) / 64);
+                if (at < 0)
+                    return false;
+                s = at + size;
+                if (first && (s >= m_length || !hasUnit(first, m_text[s]))) {
                     ++s;
+                    continue;
+                }
+            } else if (m_program.startsAtWordStart) {
+                const std::int32_t from = s;
+                s = findWordStart(m_text, s, m_length, first, m_program.firstAscii, m_program.wordCharacters);
                 poll(static_cast<std::uint32_t>(s - from) / 64);
                 if (s >= m_length)
                     return false;
-            } else if (!first.empty()) {
+            } else if (first) {
                 const std::int32_t from = s;
-                while (s < m_length && !((first[m_text[s] >> 6] >> (m_text[s] & 63)) & 1))
-                    ++s;
+                s = findUnitIn(m_text, s, m_length, first, m_program.firstAscii);
                 poll(static_cast<std::uint32_t>(s - from) / 64);
                 if (s >= m_length)
                     return false;
@@ -131,46 +170,91 @@ public:
                 m_checkedLineEnd = end;
             }
             m_attemptStart = s;
-            const Instruction &entry = m_program.code.front();
-            if ((entry.op != Op::assertion || assertion(entry.assertion, s, entry.a != 0)) && run(s)) {
+            // A word start found by the scan already satisfies the opening \b.
+            const bool opensWithAssertion = entry.op == Op::assertion;
+            if ((!opensWithAssertion || m_program.startsAtWordStart ||
+                 assertion(entry.assertion, s, entry.a != 0)) &&
+                run(s, opensWithAssertion ? 1 : 0)) {
                 out.assign(m_captures.begin(), m_captures.end());
                 return true;
             }
             if (s >= m_length)
                 break;
-            s += (m_program.unicode && isLead(m_text[s]) && s + 1 < m_length && isTrail(m_text[s + 1])) ? 2
-                                                                                                        : 1;
+            const std::int32_t next =
+                s + ((m_program.unicode && isLead(m_text[s]) && s + 1 < m_length && isTrail(m_text[s + 1]))
+                         ? 2
+                         : 1);
+            s = skipsLeadingRun ? std::max(next, m_leadingRunEnd) : next;
         }
         return false;
     }
 
 private:
-    std::int32_t lineEnd(std::int32_t pos) const
+    // find() for a pattern that opens with \b before a word character and
+    // needs no other shortcut: the scan's word starts satisfy the \b.
+    bool findAtWordStarts(std::int32_t start, std::vector<qsizetype> &out)
     {
-        while (pos < m_length && !isLineTerminator(m_text[pos]))
-            ++pos;
-        return pos;
+        const std::uint64_t *first = m_program.firstUnits.data();
+        m_searchStart = m_attemptStart = start;
+        for (std::int32_t s = start;;) {
+            const std::int32_t from = s;
+            s = findWordStart(m_text, s, m_length, first, m_program.firstAscii, m_program.wordCharacters);
+            poll(static_cast<std::uint32_t>(s - from) / 64);
+            if (s >= m_length)
+                return false;
+            m_attemptStart = s;
+            if (run(s, 1)) {
+                out.assign(m_captures.begin(), m_captures.end());
+                return true;
+            }
+            ++s; // a word start is never inside a pair: its unit is a word character
+        }
     }
 
-    // Where a run of units accepted by a class (outside Unicode mode) ends.
+    std::int32_t lineEnd(std::int32_t pos) const { return findLineTerminator(m_text, pos, m_length); }
+
+    // Where a run of characters a (not folding) class accepts ends.
     std::int32_t classRunEnd(const Instruction &in, std::int32_t pos) const
     {
-        const CharSet &set = m_program.classes[static_cast<size_t>(in.a)].set;
-        while (pos < m_length && set.contains(m_text[pos]) != in.negative)
-            ++pos;
-        return pos;
+        const size_t index = static_cast<size_t>(in.a);
+        const CharSet &set = m_program.classes[index].set;
+        for (;;) {
+            pos = findRunEnd(m_text, pos, m_length, set, in.negative, m_program.classAscii[index],
+                             m_program.unicode);
+            if (!m_program.unicode || pos >= m_length || !isSurrogate(m_text[pos]))
+                return pos;
+            // A pair, or a lone surrogate, read as one character.
+            std::int32_t next = pos;
+            char32_t c;
+            read(next, false, c);
+            if (set.contains(c) == in.negative)
+                return pos;
+            pos = next;
+        }
+    }
+
+    // The position after `count` characters from `from`, or -1 when [from,
+    // to) holds fewer. `to` ends a character.
+    std::int32_t afterCharacters(std::int32_t from, std::int32_t to, std::int32_t count) const
+    {
+        if (!m_program.unicode)
+            return to - from >= count ? from + count : -1;
+        for (; count > 0; --count) {
+            if (from >= to)
+                return -1;
+            from += isLead(m_text[from]) && from + 1 < to && isTrail(m_text[from + 1]) ? 2 : 1;
+        }
+        return from;
     }
 
     // Whether [from, to) holds the program's line literals in order.
     bool lineHoldsLiterals(std::int32_t from, std::int32_t to) const
     {
-        const std::u16string_view line(m_text + from, static_cast<size_t>(to - from));
-        size_t at = 0;
         for (const std::u16string &literal : m_program.lineLiterals) {
-            at = line.find(literal, at);
-            if (at == std::u16string_view::npos)
+            const std::int32_t at = findLiteral(m_text, from, to, literal);
+            if (at < 0)
                 return false;
-            at += literal.size();
+            from = at + static_cast<std::int32_t>(literal.size());
         }
         return true;
     }
@@ -194,17 +278,30 @@ private:
         if (m_stack.size() >= maxStackEntries)
             throw ToolException(QStringLiteral("The pattern needs too much memory to match this text."));
         m_stack.push_back({kind, pc, pos, extra});
+        m_choicePoints += isUndo(kind) ? 0 : 1;
     }
 
+    void pop()
+    {
+        m_choicePoints -= isUndo(m_stack.back().kind) ? 0 : 1;
+        m_stack.pop_back();
+    }
+
+    static bool isUndo(Entry kind) { return kind == Entry::undoCapture || kind == Entry::undoRegister; }
+
+    // Without a choice point on the stack a failure ends the attempt, and the
+    // next attempt starts afresh: an undo record would never be read.
     void setCapture(std::int32_t slot, std::int32_t value)
     {
-        push(Entry::undoCapture, slot, m_captures[static_cast<size_t>(slot)]);
+        if (m_choicePoints)
+            push(Entry::undoCapture, slot, m_captures[static_cast<size_t>(slot)]);
         m_captures[static_cast<size_t>(slot)] = value;
     }
 
     void setRegister(std::int32_t reg, std::int32_t value)
     {
-        push(Entry::undoRegister, reg, m_registers[static_cast<size_t>(reg)]);
+        if (m_choicePoints)
+            push(Entry::undoRegister, reg, m_registers[static_cast<size_t>(reg)]);
         m_registers[static_cast<size_t>(reg)] = value;
     }
 
@@ -234,6 +331,16 @@ private:
         if (!read(pos, in.backward, c))
             return false;
         return acceptsCharacter(m_program, in, c);
+    }
+
+    static bool isListed(const Instruction &in, char16_t unit)
+    {
+        return unit == in.units[0] || unit == in.units[1] || unit == in.units[2] || unit == in.units[3];
+    }
+
+    bool unitListedAt(const Instruction &in, std::int32_t pos) const
+    {
+        return pos < m_length && isListed(in, m_text[pos]);
     }
 
     bool isWordAt(std::int32_t pos, bool other = false) const
@@ -313,12 +420,16 @@ private:
         return pos;
     }
 
-    bool run(std::int32_t start)
+    // One attempt at `start`, beginning with instruction `pc` (past an
+    // opening assertion the caller has already checked).
+    bool run(std::int32_t start, std::int32_t pc)
     {
-        std::fill(m_captures.begin(), m_captures.end(), -1);
+        for (std::int32_t &capture : m_captures) // a few entries: cheaper than a call to memset
+            capture = -1;
         m_stack.clear();
+        m_choicePoints = 0;
+        m_leadingRunEnd = start;
         const std::vector<Instruction> &code = m_program.code;
-        std::int32_t pc = 0;
         std::int32_t pos = start;
         for (;;) {
             if (++m_steps >= pollInterval)
@@ -327,6 +438,17 @@ private:
             switch (in.op) {
             case Op::character:
             case Op::characterFold:
+                if (in.unitCount) { // one unit, compared without decoding or folding
+                    if (in.backward ? pos <= 0 || !isListed(in, m_text[pos - 1]) : !unitListedAt(in, pos))
+                        goto backtrack;
+                    pos += in.backward ? -1 : 1;
+                    ++pc;
+                    continue;
+                }
+                if (!matchOne(in, pos))
+                    goto backtrack;
+                ++pc;
+                continue;
             case Op::characterClass:
             case Op::characterClassFold:
             case Op::any:
@@ -341,6 +463,10 @@ private:
                 ++pc;
                 continue;
             case Op::split:
+                if (in.unitCount && !unitListedAt(in, pos)) { // the first branch cannot match here
+                    pc = in.b;
+                    continue;
+                }
                 push(Entry::choice, in.b, pos);
                 pc = in.a;
                 continue;
@@ -372,6 +498,19 @@ private:
             case Op::repeatOne: {
                 const Instruction &one = code[static_cast<size_t>(pc) + 1];
                 std::int32_t count = 0;
+                if (in.greedy && in.b < 0 && !one.backward &&
+                    (one.op == Op::characterClass || one.op == Op::any)) {
+                    // A tight scan for the whole run, then the minimum
+                    // checked against it.
+                    const std::int32_t begin = pos;
+                    pos = one.op == Op::any ? lineEnd(pos) : classRunEnd(one, pos);
+                    count = pos - begin;
+                    const std::int32_t minimumEnd = afterCharacters(begin, pos, in.a);
+                    if (minimumEnd < 0 || !finishGreedyRun(in, pc, pos, minimumEnd, count))
+                        goto backtrack;
+                    pc += 2;
+                    continue;
+                }
                 while (count < in.a) {
                     if (!matchOne(one, pos))
                         goto backtrack;
@@ -384,27 +523,13 @@ private:
                     continue;
                 }
                 const std::int32_t minimumEnd = pos;
-                if (in.b < 0 && !one.backward && !m_program.unicode &&
-                    (one.op == Op::characterClass || one.op == Op::any)) {
-                    // One unit per character: a tight scan instead of matchOne.
-                    pos = one.op == Op::any ? lineEnd(pos) : classRunEnd(one, pos);
-                    count += pos - minimumEnd;
-                } else {
-                    std::int32_t probe = pos;
-                    while ((in.b < 0 || count < in.b) && matchOne(one, probe)) {
-                        pos = probe;
-                        ++count;
-                    }
+                std::int32_t probe = pos;
+                while ((in.b < 0 || count < in.b) && matchOne(one, probe)) {
+                    pos = probe;
+                    ++count;
                 }
-                poll(static_cast<std::uint32_t>(count) / 16);
-                if (in.nextUnitEndsRun) {
-                    // Every unit inside the run is accepted by the repeat, so
-                    // none of them is the unit that must come next.
-                    if (pos >= m_length || m_text[pos] != in.nextUnit)
-                        goto backtrack;
-                } else if (pos != minimumEnd) {
-                    push(Entry::greedyRepeat, pc, pos, minimumEnd);
-                }
+                if (!finishGreedyRun(in, pc, pos, minimumEnd, count))
+                    goto backtrack;
                 pc += 2;
                 continue;
             }
@@ -441,8 +566,8 @@ private:
                 continue;
             }
             case Op::lookStart:
-                setRegister(in.a, static_cast<std::int32_t>(m_stack.size()) + 1); // the marker's index
                 push(Entry::lookMarker, in.d, pos, in.negative ? 1 : 0);
+                setRegister(in.a, static_cast<std::int32_t>(m_stack.size()) - 1); // the marker's index
                 ++pc;
                 continue;
             case Op::lookEnd: {
@@ -454,9 +579,12 @@ private:
                 }
                 // The lookaround is atomic: drop its choice points, keep its undo records.
                 size_t kept = marker;
-                for (size_t i = marker + 1; i < m_stack.size(); ++i)
-                    if (m_stack[i].kind == Entry::undoCapture || m_stack[i].kind == Entry::undoRegister)
+                for (size_t i = marker; i < m_stack.size(); ++i) {
+                    if (isUndo(m_stack[i].kind))
                         m_stack[kept++] = m_stack[i];
+                    else
+                        --m_choicePoints;
+                }
                 m_stack.resize(kept);
                 pos = lookPos;
                 ++pc;
@@ -473,6 +601,25 @@ private:
         }
     }
 
+    // After a greedy repeat read its run up to `pos`: leaves a choice point
+    // to give characters back, or fails when the unit that must follow is
+    // missing and no character can be given back usefully.
+    bool finishGreedyRun(const Instruction &in, std::int32_t pc, std::int32_t pos, std::int32_t minimumEnd,
+                         std::int32_t count)
+    {
+        poll(static_cast<std::uint32_t>(count) / 16);
+        if (pc == 0)
+            m_leadingRunEnd = pos;
+        if (in.nextUnitEndsRun) {
+            // Every unit inside the run is accepted by the repeat, so none of
+            // them is the unit that must come next.
+            return pos < m_length && m_text[pos] == in.nextUnit;
+        }
+        if (pos != minimumEnd)
+            push(Entry::greedyRepeat, pc, pos, minimumEnd);
+        return true;
+    }
+
     // Undoes the stack down to and including `marker`.
     void unwindTo(size_t marker)
     {
@@ -482,7 +629,7 @@ private:
                 m_captures[static_cast<size_t>(e.pc)] = e.pos;
             else if (e.kind == Entry::undoRegister)
                 m_registers[static_cast<size_t>(e.pc)] = e.pos;
-            m_stack.pop_back();
+            pop();
         }
     }
 
@@ -500,13 +647,13 @@ private:
             case Entry::choice:
                 pc = e.pc;
                 pos = e.pos;
-                m_stack.pop_back();
+                pop();
                 return true;
             case Entry::lookMarker:
                 if (e.extra) { // the negative lookaround's body failed: it succeeds
                     pc = e.pc;
                     pos = e.pos;
-                    m_stack.pop_back();
+                    pop();
                     return true;
                 }
                 break;
@@ -531,7 +678,7 @@ private:
                 pc = e.pc + 2;
                 pos = p;
                 if (pos == e.extra)
-                    m_stack.pop_back();
+                    pop();
                 else
                     e.pos = pos;
                 return true;
@@ -546,11 +693,11 @@ private:
                 ++e.extra;
                 e.pos = probe;
                 if (in.b >= 0 && e.extra >= in.b)
-                    m_stack.pop_back();
+                    pop();
                 return true;
             }
             }
-            m_stack.pop_back();
+            pop();
         }
         return false;
     }
@@ -565,9 +712,11 @@ private:
     std::int32_t m_searchStart = 0;
     std::int32_t m_attemptStart = 0;
     std::int32_t m_checkedLineEnd = -1; // the end of the last line known to hold the literals
-    std::vector<std::int32_t> m_captures;
-    std::vector<std::int32_t> m_registers;
+    std::int32_t m_choicePoints = 0;    // stack entries that are not undo records
+    std::int32_t m_leadingRunEnd = 0;   // where the leading repeat's run ended in the last attempt
     std::vector<StackEntry> &m_stack;
+    std::vector<std::int32_t> &m_captures;
+    std::vector<std::int32_t> &m_registers;
 };
 
 } // namespace
@@ -579,6 +728,10 @@ bool findMatch(const Program &program, QStringView text, qsizetype start, std::v
         throw ToolException(QStringLiteral("The text is too long to search."));
     if (usedLinear)
         *usedLinear = false;
+    // The matchers look at the flag every few thousand steps; a search the
+    // shortcuts finish sooner must still honour a flag raised before it.
+    if (stop && stop->shouldStop())
+        throw RegexStopped();
     if (start < 0 || start > text.size())
         return false;
     const bool linear = program.linear.has_value();

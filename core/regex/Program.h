@@ -2,7 +2,9 @@
 
 #include "core/regex/Ast.h"
 #include "core/regex/UnicodeData.h"
+#include "core/regex/UnitScan.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +52,13 @@ struct Instruction
     // repeatOne: the one-character matcher rejects nextUnit, so only the end of
     // the greedy run can be followed by it and no choice point is needed.
     bool nextUnitEndsRun = false;
+    // A few UTF-16 units, unused places repeating the last (unitCount 0:
+    // none). split (forward): every match of the first branch begins with one
+    // of them, so any other unit goes straight to the second branch.
+    // character, characterFold: the character is one unit and accepted
+    // exactly when the input unit is one of them.
+    std::uint8_t unitCount = 0;
+    std::array<char16_t, 4> units{};
 };
 
 // The code the linear-time matcher runs: the same instructions, forward
@@ -74,6 +83,7 @@ struct Program
 {
     std::vector<Instruction> code;
     std::vector<ClassData> classes;                 // already folded under ignoreCase
+    std::vector<AsciiRanges> classAscii;            // per class: the ASCII units it accepts
     std::vector<std::vector<int>> sameNameCaptures; // groups that share a name, for back references
     CharSet wordCharacters;
     CharSet otherWordCharacters; // for \b where a modifier group turned i the other way
@@ -85,6 +95,7 @@ struct Program
     // Start positions worth trying: a bitmap over UTF-16 units, or empty when
     // any unit may begin a match.
     std::vector<std::uint64_t> firstUnits;
+    AsciiRanges firstAscii;           // the ASCII part of firstUnits
     bool anchoredAtStart = false;     // every match starts at 0
     bool anchoredAtLineStart = false; // every match starts at 0 or after a line terminator
     // Every match starts where a word begins: the pattern opens with \b and
@@ -95,6 +106,10 @@ struct Program
     // only when no match can span a line terminator, so a line that lacks
     // them cannot hold a match.
     std::vector<std::u16string> lineLiterals;
+
+    // The pattern opens with a lookbehind for this literal (case-sensitive,
+    // no lone surrogates): every match starts right after an occurrence.
+    std::u16string precedingLiteral;
 
     // Present when the pattern has no back reference and no lookaround and
     // its written-out form stays small.
