@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
@@ -430,6 +431,34 @@ private slots:
         QTest::mouseClick(segmented->strip(), Qt::LeftButton, {}, segmented->segmentRect(2).center());
         QCOMPARE(chosen, 8);
         QCOMPARE(segmented->currentIndex(), 2);
+    }
+
+    // Choices added while the bar is laid out (a page switching modes) widen
+    // the control; the scroll bar it showed for a moment must not leave the
+    // control a scroll bar's height taller, off centre in its row.
+    void segmentedKeepsItsHeightWhenItGainsChoices()
+    {
+        QWidget window;
+        auto *bar = new ControlBar(&window);
+        auto *first = new Segmented({QStringLiteral("JSON to YAML"), QStringLiteral("YAML to JSON")}, 0, bar);
+        auto *second = new Segmented({QStringLiteral("2 spaces"), QStringLiteral("4 spaces")}, 0, bar);
+        bar->addControl(first);
+        bar->addControl(second);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(bar);
+        layout->addStretch();
+        window.resize(900, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int height = second->minimumSizeHint().height(); // one row of segments
+        QTRY_COMPARE(second->height(), height);
+        second->setItems({QStringLiteral("2 spaces"), QStringLiteral("4 spaces"), QStringLiteral("Tab"),
+                          QStringLiteral("Minify")});
+        QTest::qWait(50);
+        QApplication::processEvents();
+        QVERIFY(!second->horizontalScrollBar()->isVisible());
+        QCOMPARE(second->height(), height);
+        QCOMPARE(second->geometry().center().y(), first->geometry().center().y());
     }
 
     void checkLabelToggles()

@@ -151,6 +151,17 @@ Segmented::Segmented(const QStringList &labels, int current, QWidget *parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     kitstyle::followTheme(m_strip);
     offerChoicesAsActions();
+    // The size hint counts the scroll bar while it shows; the layout must
+    // hear when it comes and goes, or a bar shown for a moment (choices added
+    // before the layout widened the control) leaves the control that much taller.
+    horizontalScrollBar()->installEventFilter(this);
+}
+
+bool Segmented::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == horizontalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 // Each choice is also a QAction of the widget, so the command palette can
