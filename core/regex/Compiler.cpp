@@ -187,7 +187,7 @@ void collectLiterals(const Node &node, std::vector<std::u16string> &literals, bo
 {
     switch (node.kind) {
     case Node::Kind::character:
-        if ((node.character >= 0xD800 && node.character <= 0xDFFF) || node.ignoreCase) {
+        if (QChar::isSurrogate(node.character) || node.ignoreCase) {
             open = false;
             return;
         }
@@ -198,8 +198,8 @@ void collectLiterals(const Node &node, std::vector<std::u16string> &literals, bo
         if (node.character < 0x10000) {
             literals.back() += static_cast<char16_t>(node.character);
         } else {
-            literals.back() += static_cast<char16_t>(0xD800 + ((node.character - 0x10000) >> 10));
-            literals.back() += static_cast<char16_t>(0xDC00 + ((node.character - 0x10000) & 0x3FF));
+            literals.back() += QChar::highSurrogate(node.character);
+            literals.back() += QChar::lowSurrogate(node.character);
         }
         return;
     case Node::Kind::sequence:
@@ -233,13 +233,13 @@ bool appendLiteral(const Node &node, std::u16string &literal)
 {
     switch (node.kind) {
     case Node::Kind::character:
-        if (node.ignoreCase || (node.character >= 0xD800 && node.character <= 0xDFFF))
+        if (node.ignoreCase || QChar::isSurrogate(node.character))
             return false;
         if (node.character < 0x10000) {
             literal += static_cast<char16_t>(node.character);
         } else {
-            literal += static_cast<char16_t>(0xD800 + ((node.character - 0x10000) >> 10));
-            literal += static_cast<char16_t>(0xDC00 + ((node.character - 0x10000) & 0x3FF));
+            literal += QChar::highSurrogate(node.character);
+            literal += QChar::lowSurrogate(node.character);
         }
         return true;
     case Node::Kind::sequence:
@@ -275,7 +275,7 @@ struct FirstUnits
     bool nullable = false;
 
     void addUnit(char32_t unit) { bits[unit >> 6] |= std::uint64_t(1) << (unit & 63); }
-    void addCodePoint(char32_t c) { addUnit(c < 0x10000 ? c : 0xD800 + ((c - 0x10000) >> 10)); }
+    void addCodePoint(char32_t c) { addUnit(c < 0x10000 ? c : QChar::highSurrogate(c)); }
     void addRange(char32_t first, char32_t last)
     {
         if (last >= 0x10000) {

@@ -13,15 +13,6 @@ namespace {
 
 constexpr std::uint32_t pollInterval = 4096;
 
-bool isLead(char16_t u)
-{
-    return u >= 0xD800 && u <= 0xDBFF;
-}
-bool isTrail(char16_t u)
-{
-    return u >= 0xDC00 && u <= 0xDFFF;
-}
-
 // A simulation of all paths at once, in the order backtracking would try
 // them: the thread lists keep that priority, and of the paths that reach the
 // same state at the same position only the first survives, since every later
@@ -66,10 +57,10 @@ public:
             if (current->threads.empty()) {
                 if (matched || pos >= m_length)
                     break;
-                pos +=
-                    m_program.unicode && isLead(m_text[pos]) && pos + 1 < m_length && isTrail(m_text[pos + 1])
-                        ? 2
-                        : 1;
+                pos += m_program.unicode && QChar::isHighSurrogate(m_text[pos]) && pos + 1 < m_length &&
+                               QChar::isLowSurrogate(m_text[pos + 1])
+                           ? 2
+                           : 1;
                 ++m_generation;
                 continue;
             }
@@ -78,9 +69,9 @@ public:
             if (pos < m_length) {
                 c = m_text[pos];
                 width = 1;
-                if (m_program.unicode && isLead(static_cast<char16_t>(c)) && pos + 1 < m_length &&
-                    isTrail(m_text[pos + 1])) {
-                    c = 0x10000 + ((c - 0xD800) << 10) + (m_text[pos + 1] - 0xDC00);
+                if (m_program.unicode && QChar::isHighSurrogate(static_cast<char16_t>(c)) &&
+                    pos + 1 < m_length && QChar::isLowSurrogate(m_text[pos + 1])) {
+                    c = QChar::surrogateToUcs4(char16_t(c), char16_t(m_text[pos + 1]));
                     width = 2;
                 }
             }
@@ -271,7 +262,8 @@ private:
             poll(static_cast<std::uint32_t>(pos - from) / 64);
             if (pos >= m_length)
                 return -1;
-            if (m_program.unicode && pos > start && isTrail(m_text[pos]) && isLead(m_text[pos - 1])) {
+            if (m_program.unicode && pos > start && QChar::isLowSurrogate(m_text[pos]) &&
+                QChar::isHighSurrogate(m_text[pos - 1])) {
                 ++pos;
                 continue;
             }

@@ -42,9 +42,9 @@ public:
         for (std::int32_t pos = start; pos < length;) {
             char32_t c = text[pos];
             std::int32_t width = 1;
-            if (m_program.unicode && c >= 0xD800 && c <= 0xDBFF && pos + 1 < length &&
-                text[pos + 1] >= 0xDC00 && text[pos + 1] <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (text[pos + 1] - 0xDC00);
+            if (m_program.unicode && QChar::isHighSurrogate(c) && pos + 1 < length &&
+                QChar::isLowSurrogate(text[pos + 1])) {
+                c = QChar::surrogateToUcs4(char16_t(c), char16_t(text[pos + 1]));
                 width = 2;
             }
             std::int32_t next;

@@ -67,19 +67,6 @@ void releaseLargeStack()
         std::vector<StackEntry>().swap(stack);
 }
 
-bool isLead(char16_t u)
-{
-    return u >= 0xD800 && u <= 0xDBFF;
-}
-bool isTrail(char16_t u)
-{
-    return u >= 0xDC00 && u <= 0xDFFF;
-}
-bool isSurrogate(char16_t u)
-{
-    return u >= 0xD800 && u <= 0xDFFF;
-}
-
 class Matcher
 {
 public:
@@ -153,7 +140,8 @@ public:
                 poll(static_cast<std::uint32_t>(s - from) / 64);
                 if (s >= m_length)
                     return false;
-                if (m_program.unicode && s > start && isTrail(m_text[s]) && isLead(m_text[s - 1])) {
+                if (m_program.unicode && s > start && QChar::isLowSurrogate(m_text[s]) &&
+                    QChar::isHighSurrogate(m_text[s - 1])) {
                     ++s;
                     continue;
                 }
@@ -180,10 +168,10 @@ public:
             }
             if (s >= m_length)
                 break;
-            const std::int32_t next =
-                s + ((m_program.unicode && isLead(m_text[s]) && s + 1 < m_length && isTrail(m_text[s + 1]))
-                         ? 2
-                         : 1);
+            const std::int32_t next = s + ((m_program.unicode && QChar::isHighSurrogate(m_text[s]) &&
+                                            s + 1 < m_length && QChar::isLowSurrogate(m_text[s + 1]))
+                                               ? 2
+                                               : 1);
             s = skipsLeadingRun ? std::max(next, m_leadingRunEnd) : next;
         }
         return false;
@@ -221,7 +209,7 @@ private:
         for (;;) {
             pos = findRunEnd(m_text, pos, m_length, set, in.negative, m_program.classAscii[index],
                              m_program.unicode);
-            if (!m_program.unicode || pos >= m_length || !isSurrogate(m_text[pos]))
+            if (!m_program.unicode || pos >= m_length || !QChar::isSurrogate(m_text[pos]))
                 return pos;
             // A pair, or a lone surrogate, read as one character.
             std::int32_t next = pos;
@@ -242,7 +230,10 @@ private:
         for (; count > 0; --count) {
             if (from >= to)
                 return -1;
-            from += isLead(m_text[from]) && from + 1 < to && isTrail(m_text[from + 1]) ? 2 : 1;
+            from += QChar::isHighSurrogate(m_text[from]) && from + 1 < to &&
+                            QChar::isLowSurrogate(m_text[from + 1])
+                        ? 2
+                        : 1;
         }
         return from;
     }
@@ -312,16 +303,17 @@ private:
             if (pos >= m_length)
                 return false;
             c = m_text[pos++];
-            if (m_program.unicode && isLead(static_cast<char16_t>(c)) && pos < m_length &&
-                isTrail(m_text[pos]))
-                c = 0x10000 + ((c - 0xD800) << 10) + (m_text[pos++] - 0xDC00);
+            if (m_program.unicode && QChar::isHighSurrogate(static_cast<char16_t>(c)) && pos < m_length &&
+                QChar::isLowSurrogate(m_text[pos]))
+                c = QChar::surrogateToUcs4(char16_t(c), char16_t(m_text[pos++]));
             return true;
         }
         if (pos <= 0)
             return false;
         c = m_text[--pos];
-        if (m_program.unicode && isTrail(static_cast<char16_t>(c)) && pos > 0 && isLead(m_text[pos - 1]))
-            c = 0x10000 + ((m_text[--pos] - 0xD800) << 10) + (c - 0xDC00);
+        if (m_program.unicode && QChar::isLowSurrogate(static_cast<char16_t>(c)) && pos > 0 &&
+            QChar::isHighSurrogate(m_text[pos - 1]))
+            c = QChar::surrogateToUcs4(char16_t(m_text[--pos]), char16_t(c));
         return true;
     }
 
@@ -408,8 +400,9 @@ private:
     void readBounded(std::int32_t &pos, std::int32_t limit, char32_t &c) const
     {
         c = m_text[pos++];
-        if (m_program.unicode && isLead(static_cast<char16_t>(c)) && pos < limit && isTrail(m_text[pos]))
-            c = 0x10000 + ((c - 0xD800) << 10) + (m_text[pos++] - 0xDC00);
+        if (m_program.unicode && QChar::isHighSurrogate(static_cast<char16_t>(c)) && pos < limit &&
+            QChar::isLowSurrogate(m_text[pos]))
+            c = QChar::surrogateToUcs4(char16_t(c), char16_t(m_text[pos++]));
     }
 
     // Steps one character back toward where a repeat began (the reverse of read).

@@ -69,19 +69,6 @@ int hexValue(char32_t c)
     return -1;
 }
 
-bool isLeadSurrogate(char32_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool isTrailSurrogate(char32_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-char32_t combineSurrogates(char32_t lead, char32_t trail)
-{
-    return 0x10000 + ((lead - 0xD800) << 10) + (trail - 0xDC00);
-}
-
 NodePtr makeNode(Node::Kind kind)
 {
     return std::make_unique<Node>(kind);
@@ -143,9 +130,9 @@ public:
         unicode = m_unicode;
         for (qsizetype i = 0; i < source.size(); ++i) {
             const char32_t unit = source.at(i).unicode();
-            if (unicode && isLeadSurrogate(unit) && i + 1 < source.size() &&
-                isTrailSurrogate(source.at(i + 1).unicode())) {
-                m_chars.push_back(combineSurrogates(unit, source.at(i + 1).unicode()));
+            if (unicode && QChar::isHighSurrogate(unit) && i + 1 < source.size() &&
+                QChar::isLowSurrogate(source.at(i + 1).unicode())) {
+                m_chars.push_back(QChar::surrogateToUcs4(unit, source.at(i + 1).unicode()));
                 ++i;
             } else {
                 m_chars.push_back(unit);
@@ -476,8 +463,8 @@ private:
                 c = parseUnicodeEscapeBody(true);
                 if (c == endOfInput)
                     fail("Invalid capture group name");
-            } else if (isLeadSurrogate(c) && isTrailSurrogate(peek())) {
-                c = combineSurrogates(c, next());
+            } else if (QChar::isHighSurrogate(c) && QChar::isLowSurrogate(peek())) {
+                c = QChar::surrogateToUcs4(c, next());
             }
             if (c == endOfInput || !(first ? isIdentifierStart(c) : isIdentifierPart(c)))
                 fail("Invalid capture group name");
@@ -510,12 +497,12 @@ private:
             m_pos = start;
             return endOfInput;
         }
-        if (bracesAllowed && isLeadSurrogate(lead) && peek() == '\\' && peek(1) == 'u') {
+        if (bracesAllowed && QChar::isHighSurrogate(lead) && peek() == '\\' && peek(1) == 'u') {
             const size_t afterLead = m_pos;
             m_pos += 2;
             const char32_t trail = parseHexDigits(4);
-            if (trail != endOfInput && isTrailSurrogate(trail))
-                return combineSurrogates(lead, trail);
+            if (trail != endOfInput && QChar::isLowSurrogate(trail))
+                return QChar::surrogateToUcs4(lead, trail);
             m_pos = afterLead;
         }
         return lead;
