@@ -121,8 +121,6 @@ void JsonYamlView::rebuild()
     m_outputPane->setTitle(toYaml ? QStringLiteral("YAML") : QStringLiteral("JSON"));
     m_outputPane->setSaveTarget(
         SaveTarget{QStringLiteral("converted"), toYaml ? QStringLiteral("yaml") : QStringLiteral("json")});
-    m_outputPane->setTokenizer(
-        toYaml ? Tokenizer() : Tokenizer([](const QString &text) { return JsonSyntax::tokenize(text); }));
     const QStringList &labels = toYaml ? yamlIndentLabels : jsonIndentLabels;
     if (m_indentChoice->items() != labels)
         m_indentChoice->setItems(labels);

@@ -49,6 +49,8 @@ void TestJsonYamlView::directionsAndOptions()
 
     emit view.indentChoice()->activated(1); // 4 spaces
     QCOMPARE(output(view), QStringLiteral("b:\n    - 1\n    - \"2\"\na:\n    c: true\n"));
+    // An option change keeps the output coloured as YAML.
+    QVERIFY(view.outputPane()->output()->field()->syntax()->hasTokenizer());
 
     view.input()->setText(QStringLiteral("[1,{\"a\":2}]"));
     view.documentsCheck()->click();
@@ -63,6 +65,7 @@ void TestJsonYamlView::directionsAndOptions()
     QCOMPARE(output(view), QStringLiteral("{\n  \"b\": 1,\n  \"a\": [\n    \"x\"\n  ]\n}"));
     emit view.indentChoice()->activated(3); // Minify
     QCOMPARE(output(view), QStringLiteral(R"({"b":1,"a":["x"]})"));
+    QVERIFY(view.outputPane()->output()->field()->syntax()->hasTokenizer());
 
     // Each direction remembers its own indent.
     emit view.directionChoice()->activated(0);
