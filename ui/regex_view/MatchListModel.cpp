@@ -1,18 +1,16 @@
 #include "ui/regex_view/MatchListModel.h"
 
+#include "ui/kit/editor/TextStats.h"
+
 namespace dexaro {
 
 void MatchListModel::setMatches(const QList<RegexMatchInfo> &matches, const QStringList &groupNames,
-                                QStringView text)
+                                const QString &text)
 {
     beginResetModel();
     m_matches = matches;
     m_groupNames = groupNames;
-    QList<qsizetype> starts;
-    starts.reserve(matches.size());
-    for (const RegexMatchInfo &match : matches)
-        starts.append(match.start);
-    m_positions = textPositions(text, starts);
+    m_text = text;
     endResetModel();
 }
 
@@ -26,22 +24,25 @@ QVariant MatchListModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const RegexMatchInfo &match = m_matches.at(index.row());
-    const TextPosition position = m_positions.value(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return match.text.isEmpty() ? QStringLiteral("(empty match)") : match.text;
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
+        const auto [line, column] = TextStats::position(m_text, match.start);
         return QStringLiteral("Line %1, column %2 (offsets %3 to %4)")
-            .arg(position.line)
-            .arg(position.column)
+            .arg(line)
+            .arg(column)
             .arg(match.start)
             .arg(match.end);
+    }
     case MatchTextRole:
         return match.text;
     case IsEmptyMatchRole:
         return match.text.isEmpty();
-    case PositionRole:
-        return QStringLiteral("%1:%2").arg(position.line).arg(position.column);
+    case PositionRole: {
+        const auto [line, column] = TextStats::position(m_text, match.start);
+        return QStringLiteral("%1:%2").arg(line).arg(column);
+    }
     case GroupsRole:
     case GroupLabelsRole:
     case GroupTextsRole: {

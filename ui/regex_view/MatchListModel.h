@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/regex_tools/RegexRecords.h"
-#include "core/regex_tools/TextPositions.h"
 
 #include <QAbstractListModel>
 
@@ -30,7 +29,7 @@ public:
 
     // `groupNames` by group number (index 0 unused); `text` is what was searched.
     void setMatches(const QList<RegexMatchInfo> &matches, const QStringList &groupNames = {},
-                    QStringView text = {});
+                    const QString &text = {});
     const RegexMatchInfo &matchAt(int row) const { return m_matches.at(row); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -43,7 +42,9 @@ public:
 
 private:
     QList<RegexMatchInfo> m_matches;
-    QList<TextPosition> m_positions;
+    // Shared with the editor, not copied: positions are counted as rows are
+    // shown, on the line starts the status line has already found.
+    QString m_text;
     QStringList m_groupNames;
 };
 

@@ -188,6 +188,13 @@ private slots:
             QCOMPARE(at(row, MatchListModel::PositionRole).toString(),
                      QStringLiteral("%1:%2").arg(line).arg(column));
         }
+        // Without u, '.' takes each half of a surrogate pair: the match after
+        // the pair still sits where the status line says (1:2, not 1:3).
+        page.evaluate(QStringLiteral("."), QString::fromUtf8("\xF0\x9F\x98\x80"
+                                                             "a"));
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(at(2, MatchListModel::PositionRole).toString(), QStringLiteral("1:2"));
+        page.evaluate(QStringLiteral("(?<word>b+)|(c)"), input);
         QCOMPARE(at(0, MatchListModel::GroupsRole).toStringList(),
                  QStringList({"<word>: b", "$2: (no match)"}));
         QCOMPARE(at(2, MatchListModel::GroupsRole).toStringList(),
