@@ -865,7 +865,8 @@ private:
             m_pos += 3;
             std::u32string string;
             for (;;) {
-                if (eat('}') || peek() == '|') {
+                const bool closed = eat('}');
+                if (closed || peek() == '|') {
                     if (string.size() == 1) {
                         value.characters.add(foldedString(string).front());
                     } else {
@@ -873,7 +874,7 @@ private:
                         value.mayContainStrings = true;
                     }
                     string.clear();
-                    if (m_chars[m_pos - 1] == '}')
+                    if (closed)
                         break;
                     ++m_pos; // |
                     continue;

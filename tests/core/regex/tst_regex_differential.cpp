@@ -242,6 +242,8 @@ QList<Group> tableGroups()
           "[\\q{abc|ab|a}]",
           "[\\q{}a]",
           "[\\q{}]",
+          "[\\q{a\\}|b}]+", // an escaped brace before '|' does not end the \q{}
+          "[\\q{b|a\\}}]+",
           "\\p{RGI_Emoji}",
           "\\p{RGI_Emoji}+",
           "[\\p{RGI_Emoji}--\\q{😀}]",
@@ -278,7 +280,8 @@ QList<Group> tableGroups()
           ".",
           "\\p{L}+"},
          {"v", "iv", "mv"},
-         {QString::fromUtf8("😀👍🏽 #️⃣ 🇫🇷 🏴‍☠️ 👨‍👩‍👧 abc ABC deF SS ss ſ K \u212A k 12345 "
+         {QString::fromUtf8("😀👍🏽 #️⃣ 🇫🇷 🏴‍☠️ 👨‍👩‍👧 abc ABC deF SS ss ſ K \u212A k "
+                            "12345 "
                             "Ωω "
                             "ab "
                             "abcde"),
