@@ -49,10 +49,16 @@ RegexOutcome RegexEngine::run(const RegexRequest &request, const RegexStopFlag *
     outcome.linearAvailable = regex.hasLinearMatcher();
     outcome.groupNames = regex.groupNames();
     qsizetype pos = 0;
+    // Once backtracking has run away and handed over, the matches after it
+    // would most likely do the same: the rest of the list stays linear.
+    RegexMatcher choice = RegexMatcher::automatic;
     while (pos <= input.size()) {
         RegexMatcher used = RegexMatcher::backtracking;
-        const std::optional<RegexMatch> match = regex.exec(input, pos, stop, RegexMatcher::automatic, &used);
-        outcome.linearUsed = outcome.linearUsed || used == RegexMatcher::linear;
+        const std::optional<RegexMatch> match = regex.exec(input, pos, stop, choice, &used);
+        if (used == RegexMatcher::linear) {
+            outcome.linearUsed = true;
+            choice = RegexMatcher::linear;
+        }
         if (!match)
             break;
         if (outcome.matches.size() == matchLimit) {

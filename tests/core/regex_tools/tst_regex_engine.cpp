@@ -268,6 +268,15 @@ private slots:
         QVERIFY(runaway.matches.isEmpty());
         QVERIFY(runaway.linearAvailable && runaway.linearUsed);
 
+        // A pattern that runs away before every one of its many matches: the
+        // list is finished linearly, not handed over afresh for each match.
+        const QString rows = QStringLiteral("xxxxxxxxxxxxxxxxxxxxxxz xxy ").repeated(5000);
+        const RegexOutcome everyMatch =
+            RegexEngine::runWithTimeout(request(QStringLiteral("(x+x+)+y"), rows)).result.result();
+        QVERIFY(!everyMatch.timedOut);
+        QCOMPARE(everyMatch.matches.size(), 5000);
+        QVERIFY(everyMatch.linearUsed);
+
         const RegexOutcome typical =
             RegexEngine::run(request(QStringLiteral("\\d+"), QStringLiteral("a12b3")));
         QVERIFY(typical.linearAvailable && !typical.linearUsed);
