@@ -109,7 +109,7 @@ public:
             if (m_program.anchoredAtLineStart && s > 0 && !isLineTerminator(m_text[s - 1])) {
                 const std::int32_t from = s;
                 s = lineEnd(s);
-                poll(static_cast<std::uint32_t>(s - from) / 64);
+                skipped(from, s);
                 if (s >= m_length)
                     return false;
                 ++s;
@@ -120,7 +120,7 @@ public:
                 const std::u16string &literal = m_program.precedingLiteral;
                 const std::int32_t size = static_cast<std::int32_t>(literal.size());
                 const std::int32_t at = findLiteral(m_text, std::max(0, s - size), m_length, literal);
-                poll(static_cast<std::uint32_t>(std::max(0, (at < 0 ? m_length : at) - s)) / 64);
+                skipped(s, std::max(s, at < 0 ? m_length : at));
                 if (at < 0)
                     return false;
                 s = at + size;
@@ -131,13 +131,13 @@ public:
             } else if (m_program.startsAtWordStart) {
                 const std::int32_t from = s;
                 s = findWordStart(m_text, s, m_length, first, m_program.firstAscii, m_program.wordCharacters);
-                poll(static_cast<std::uint32_t>(s - from) / 64);
+                skipped(from, s);
                 if (s >= m_length)
                     return false;
             } else if (first) {
                 const std::int32_t from = s;
                 s = findUnitIn(m_text, s, m_length, first, m_program.firstAscii);
-                poll(static_cast<std::uint32_t>(s - from) / 64);
+                skipped(from, s);
                 if (s >= m_length)
                     return false;
                 if (m_program.unicode && s > start && QChar::isLowSurrogate(m_text[s]) &&
@@ -187,7 +187,7 @@ private:
         for (std::int32_t s = start;;) {
             const std::int32_t from = s;
             s = findWordStart(m_text, s, m_length, first, m_program.firstAscii, m_program.wordCharacters);
-            poll(static_cast<std::uint32_t>(s - from) / 64);
+            skipped(from, s);
             if (s >= m_length)
                 return false;
             m_attemptStart = s;
@@ -248,6 +248,14 @@ private:
             from = at + static_cast<std::int32_t>(literal.size());
         }
         return true;
+    }
+
+    // A scan passed [from, to) without a possible start: that work counts
+    // towards the budget, and so does the ground it covered.
+    void skipped(std::int32_t from, std::int32_t to)
+    {
+        m_attemptStart = to;
+        poll(static_cast<std::uint32_t>(to - from) / 64);
     }
 
     void poll(std::uint32_t steps)

@@ -277,6 +277,11 @@ private slots:
         QCOMPARE(everyMatch.matches.size(), 5000);
         QVERIFY(everyMatch.linearUsed);
 
+        // A long scan that finds no place to start is not running away.
+        const RegexOutcome scanned =
+            RegexEngine::run(request(QStringLiteral("y\\d+"), QString(8'000'000, QLatin1Char('x'))));
+        QVERIFY(scanned.matches.isEmpty() && !scanned.linearUsed);
+
         const RegexOutcome typical =
             RegexEngine::run(request(QStringLiteral("\\d+"), QStringLiteral("a12b3")));
         QVERIFY(typical.linearAvailable && !typical.linearUsed);
