@@ -3,6 +3,7 @@
 #include "core/regex/EcmaRegex.h"
 #include "core/regex/MatchFilter.h"
 #include "core/regex/UnicodeData.h"
+#include "core/regex/UnitScan.h"
 
 #include <bit>
 #include <cstring>
@@ -247,8 +248,7 @@ private:
                 return -1;
             const std::int32_t from = pos;
             if (m_program.anchoredAtLineStart && pos > 0 && !isLineTerminator(m_text[pos - 1])) {
-                while (pos < m_length && !isLineTerminator(m_text[pos]))
-                    ++pos;
+                pos = findLineTerminator(m_text, pos, m_length);
                 poll(static_cast<std::uint32_t>(pos - from) / 64);
                 if (pos >= m_length)
                     return -1;
@@ -257,8 +257,7 @@ private:
             }
             if (first.empty())
                 return pos;
-            while (pos < m_length && !((first[m_text[pos] >> 6] >> (m_text[pos] & 63)) & 1))
-                ++pos;
+            pos = findUnitIn(m_text, pos, m_length, first.data(), m_program.firstAscii);
             poll(static_cast<std::uint32_t>(pos - from) / 64);
             if (pos >= m_length)
                 return -1;
