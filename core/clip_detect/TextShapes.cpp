@@ -34,14 +34,6 @@ bool startsLikeJsonContainer(const QString &text)
     return (text.startsWith(u'{') && text.endsWith(u'}')) || (text.startsWith(u'[') && text.endsWith(u']'));
 }
 
-std::optional<QByteArray> base64UrlDecode(QString segment)
-{
-    segment.replace(u'-', u'+').replace(u'_', u'/');
-    while (segment.size() % 4 != 0)
-        segment.append(u'=');
-    return Base64Tools::decode(segment);
-}
-
 QStringList contentLines(const QString &text)
 {
     QStringList lines;
@@ -61,7 +53,8 @@ bool isJwt(const QString &text)
         QStringLiteral("^eyJ[A-Za-z0-9_-]*\\.[A-Za-z0-9_-]+\\.[A-Za-z0-9_-]*$"));
     if (!matchesWhole(text, shape))
         return false;
-    const auto header = base64UrlDecode(text.section(u'.', 0, 0));
+    // The decoder reads both alphabets and needs no padding.
+    const auto header = Base64Tools::decode(text.section(u'.', 0, 0));
     if (!header)
         return false;
     const QJsonDocument document = QJsonDocument::fromJson(*header);
@@ -73,57 +66,17 @@ bool isJson(const QString &text)
     return startsLikeJsonContainer(text) && parsesAsJson(text);
 }
 
-std::optional<QString> withoutComments(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'"') {
-            // Copy the string whole, escapes included.
-            const qsizetype start = i++;
-            while (i < n && text[i] != u'"' && text[i] != u'\n')
-                i += text[i] == u'\\' ? 2 : 1;
-            out += QStringView(text).mid(start, std::min(i + 1, n) - start);
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && text[i + 1] == u'/') {
-            while (i < n && text[i] != u'\n')
-                ++i;
-            out += u'\n';
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && text[i + 1] == u'*') {
-            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-            if (end < 0)
-                return std::nullopt;
-            out += u' ';
-            i = end + 1;
-            continue;
-        }
-        if (c == u']' || c == u'}') {
-            // A trailing comma before the closing bracket.
-            qsizetype k = out.size() - 1;
-            while (k >= 0 && out[k].isSpace())
-                --k;
-            if (k >= 0 && out[k] == u',')
-                out[k] = u' ';
-        }
-        out += c;
-    }
-    return out;
-}
-
 bool isJsonWithComments(const QString &text)
 {
     if (!text.startsWith(u'{') && !text.startsWith(u'[') && !text.startsWith(u'/'))
         return false;
-    const auto stripped = withoutComments(text);
-    if (!stripped || *stripped == text)
+    try {
+        const JsonValuePtr root = JsonTools::parse(text, JsonDialect::comments);
+        // Plain JSON is offered as such; only a container counts.
+        return (root->isObject() || root->isArray()) && !parsesAsJson(text);
+    } catch (...) {
         return false;
-    const QString body = stripped->trimmed();
-    return startsLikeJsonContainer(body) && parsesAsJson(body);
+    }
 }
 
 bool isYaml(const QString &text)
@@ -245,11 +198,7 @@ bool isBase64(const QString &text)
         return false;
     if (!hasDigit && !padded && !text.contains(u'+') && !text.contains(u'/'))
         return false;
-    QString standard = text;
-    standard.replace(u'-', u'+').replace(u'_', u'/');
-    while (standard.size() % 4 != 0)
-        standard.append(u'=');
-    return Base64Tools::decode(standard).has_value();
+    return Base64Tools::decode(text).has_value();
 }
 
 bool isBase64Image(const QString &text)

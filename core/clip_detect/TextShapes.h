@@ -27,8 +27,4 @@ bool isSql(const QString &text);
 bool isMarkdown(const QString &text);
 bool isRegex(const QString &text);
 
-// The text with `//` and `/* */` comments and trailing commas taken out
-// (outside strings), or nothing when a comment never ends.
-std::optional<QString> withoutComments(const QString &text);
-
 } // namespace dexaro::clipboardkind::shapes

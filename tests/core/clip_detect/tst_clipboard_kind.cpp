@@ -106,14 +106,14 @@ private slots:
                  qPrintable(kind ? clipboardkind::describe(*kind) : QStringLiteral("nothing")));
     }
 
-    void commentsAreStrippedOutsideStrings()
+    void commentsAreFoundOutsideStrings()
     {
-        const auto stripped = clipboardkind::shapes::withoutComments(
-            QStringLiteral("{\"u\": \"http://x\", /* c */ \"b\": [1,],}"));
-        QVERIFY(stripped);
-        QVERIFY(stripped->contains(QStringLiteral("\"http://x\"")));
-        QVERIFY(!stripped->contains(QStringLiteral("/*")));
-        QVERIFY(!clipboardkind::shapes::withoutComments(QStringLiteral("{ /* never closed ")));
+        using clipboardkind::shapes::isJsonWithComments;
+        QVERIFY(isJsonWithComments(QStringLiteral("{\"u\": \"http://x\", /* c */ \"b\": [1,],}")));
+        // "//" inside a string is no comment: that is plain JSON.
+        QVERIFY(!isJsonWithComments(QStringLiteral("{\"u\": \"http://x\"}")));
+        QVERIFY(!isJsonWithComments(QStringLiteral("{ /* never closed ")));
+        QVERIFY(!isJsonWithComments(QStringLiteral("// a number is no document\n5")));
     }
 };
 
