@@ -29,10 +29,10 @@ public:
 
     Sidebar(MenuSettings &menu, Variant variant, QWidget *parent = nullptr);
 
-    // The sections shown for `query`: visible tools in menu order whose title
-    // or description contains the trimmed, lower-cased query; empty sections dropped.
     ClipboardBar *clipboardBar() const { return m_clipboardBar; }
 
+    // The sections shown for `query`: visible tools in menu order whose title
+    // or description contains the trimmed, lower-cased query; empty sections dropped.
     static QList<QPair<ToolCategory, QList<Tool>>> sections(const MenuSettings &menu, const QString &query);
 
     void setQuery(const QString &query);

@@ -115,4 +115,11 @@ QList<CommandInfo> commandCatalog()
     return catalog;
 }
 
+QString withoutFinalStop(QString text)
+{
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
 } // namespace dexaro::cli

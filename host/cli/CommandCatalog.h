@@ -46,4 +46,7 @@ QStringList actionsInHelp(const QString &help);
 // Command lines that show a command at work, for its --help and the man page.
 QStringList examplesFor(const QString &command);
 
+// A summary or description without its closing full stop, as lists show them.
+QString withoutFinalStop(QString text);
+
 } // namespace dexaro::cli

@@ -33,13 +33,6 @@ QString quoted(QString text, bool fish = false)
     return u'\'' + text + u'\'';
 }
 
-QString withoutFinalStop(QString text)
-{
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
-}
-
 QString bash(const QList<CommandInfo> &catalog)
 {
     QStringList tools;

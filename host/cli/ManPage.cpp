@@ -27,13 +27,6 @@ QString roff(const QString &text)
     return lines.join(u'\n');
 }
 
-QString withoutFinalStop(QString text)
-{
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
-}
-
 } // namespace
 
 QString manPage(const QList<CommandInfo> &catalog)

@@ -19,13 +19,6 @@ using namespace dexaro::cli;
 
 namespace {
 
-QString withoutFinalStop(QString text)
-{
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
-}
-
 QString overview()
 {
     QList<CliCommand> commands = registeredCommands();
