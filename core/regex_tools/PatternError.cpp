@@ -89,15 +89,17 @@ bool prefixFails(const QString &pattern, RegexFlags flags, const QList<PatternTo
 // groups and classes): walking back stops right after it. The walk starts
 // at the token where the parser stopped, so it takes a compile or two
 // however long the pattern is.
+// `stoppedAt` is where parsing the whole pattern stopped, -1 when not known.
 std::optional<qsizetype> failingPrefix(const QString &pattern, RegexFlags flags, const PatternTokens &tokens,
-                                       const QString &description, QDeadlineTimer deadline)
+                                       const QString &description, qsizetype stoppedAt,
+                                       QDeadlineTimer deadline)
 {
     const QList<PatternToken> &all = tokens.tokens();
     if (all.isEmpty())
         return std::nullopt;
     qsizetype found = all.size() - 1; // the whole pattern fails that way
-    qsizetype stoppedAt = -1;
-    prefixFails(pattern, flags, all, found, description, &stoppedAt);
+    if (stoppedAt < 0)
+        prefixFails(pattern, flags, all, found, description, &stoppedAt);
     if (stoppedAt >= 0) {
         const auto token = std::find_if(all.begin(), all.end(),
                                         [stoppedAt](const PatternToken &t) { return t.end >= stoppedAt; });
@@ -133,7 +135,20 @@ QString PatternError::shortDescription(const QString &message)
 }
 
 std::optional<PatternErrorSpot> PatternError::locate(const QString &pattern, RegexFlags flags,
+                                                     const RegexSyntaxError &error, QDeadlineTimer deadline)
+{
+    return locate(pattern, flags, error.message(), error.offset(), deadline);
+}
+
+std::optional<PatternErrorSpot> PatternError::locate(const QString &pattern, RegexFlags flags,
                                                      const QString &message, QDeadlineTimer deadline)
+{
+    return locate(pattern, flags, message, -1, deadline);
+}
+
+std::optional<PatternErrorSpot> PatternError::locate(const QString &pattern, RegexFlags flags,
+                                                     const QString &message, qsizetype stoppedAt,
+                                                     QDeadlineTimer deadline)
 {
     const QString description = shortDescription(message);
     const PatternTokens tokens = PatternTokens::tokenize(pattern, flags.unicode, flags.unicodeSets);
@@ -149,7 +164,7 @@ std::optional<PatternErrorSpot> PatternError::locate(const QString &pattern, Reg
     else if (description == QLatin1String("Invalid named capture referenced"))
         position = unknownReference(tokens);
     if (!position)
-        position = failingPrefix(pattern, flags, tokens, description, deadline);
+        position = failingPrefix(pattern, flags, tokens, description, stoppedAt, deadline);
     if (!position)
         position = firstInvalid(tokens);
     if (!position)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/regex/EcmaRegex.h"
 #include "core/regex_tools/RegexRecords.h"
 
 #include <QDeadlineTimer>
@@ -30,11 +31,21 @@ public:
     static std::optional<PatternErrorSpot> locate(const QString &pattern, RegexFlags flags,
                                                   const QString &message,
                                                   QDeadlineTimer deadline = QDeadlineTimer(searchMs));
+    // The same for the error compiling `pattern` raised: where its parsing
+    // stopped is known, so the pattern is not compiled again to learn it.
+    static std::optional<PatternErrorSpot> locate(const QString &pattern, RegexFlags flags,
+                                                  const RegexSyntaxError &error,
+                                                  QDeadlineTimer deadline = QDeadlineTimer(searchMs));
 
     // The short description at the end of an engine message ("Unterminated group").
     static QString shortDescription(const QString &message);
 
     static constexpr int searchMs = 40;
+
+private:
+    static std::optional<PatternErrorSpot> locate(const QString &pattern, RegexFlags flags,
+                                                  const QString &message, qsizetype stoppedAt,
+                                                  QDeadlineTimer deadline);
 };
 
 } // namespace dexaro

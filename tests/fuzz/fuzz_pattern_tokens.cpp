@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         RegexEngine::compile(pattern, flags);
     } catch (const RegexSyntaxError &error) {
-        const std::optional<PatternErrorSpot> spot = PatternError::locate(pattern, flags, error.message());
+        const std::optional<PatternErrorSpot> spot = PatternError::locate(pattern, flags, error);
         if (spot) {
             FUZZ_CHECK(spot->start >= 0 && spot->start < spot->end && spot->end <= pattern.size(), pattern);
             FUZZ_CHECK(spot->column >= 1 && spot->column <= spot->start + 1, pattern);

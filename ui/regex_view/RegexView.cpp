@@ -307,8 +307,8 @@ void RegexView::startRun()
     try {
         timed = RegexEngine::runWithTimeout(request);
     } catch (const RegexSyntaxError &error) {
-        applyFailure(run, error.message(),
-                     PatternError::locate(request.pattern, request.flags, error.message()), request.pattern);
+        applyFailure(run, error.message(), PatternError::locate(request.pattern, request.flags, error),
+                     request.pattern);
         return;
     } catch (...) {
         applyFailure(run, dexaro::errorMessage(std::current_exception()));
