@@ -270,11 +270,18 @@ private slots:
 
         // A pattern that runs away before every one of its many matches: the
         // list is finished linearly, not handed over afresh for each match.
-        const QString rows = QStringLiteral("xxxxxxxxxxxxxxxxxxxxxxz xxy ").repeated(5000);
+        // Unoptimised sanitizer builds run the engine some thirty times slower:
+        // fewer rows there, still far past the time limit if each match ran away.
+#if defined(__SANITIZE_ADDRESS__)
+        constexpr int rowCount = 500;
+#else
+        constexpr int rowCount = 5000;
+#endif
+        const QString rows = QStringLiteral("xxxxxxxxxxxxxxxxxxxxxxz xxy ").repeated(rowCount);
         const RegexOutcome everyMatch =
             RegexEngine::runWithTimeout(request(QStringLiteral("(x+x+)+y"), rows)).result.result();
         QVERIFY(!everyMatch.timedOut);
-        QCOMPARE(everyMatch.matches.size(), 5000);
+        QCOMPARE(everyMatch.matches.size(), rowCount);
         QVERIFY(everyMatch.linearUsed);
 
         // A long scan that finds no place to start is not running away.
