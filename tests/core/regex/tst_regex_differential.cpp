@@ -280,11 +280,13 @@ QList<Group> tableGroups()
           ".",
           "\\p{L}+"},
          {"v", "iv", "mv"},
-         {QString::fromUtf8("😀👍🏽 #️⃣ 🇫🇷 🏴‍☠️ 👨‍👩‍👧 abc ABC deF SS ss ſ K \u212A k "
-                            "12345 "
-                            "Ωω "
-                            "ab "
-                            "abcde"),
+         {QString::fromUtf8(
+              "😀👍🏽 #️⃣ 🇫🇷 🏴‍☠️ 👨‍👩‍👧 abc ABC deF SS ss ſ K \u212A "
+              "k "
+              "12345 "
+              "Ωω "
+              "ab "
+              "abcde"),
           QString::fromUtf8("Straße ſ K k \u212A ÀÉÎ àéî İı Σσς 😀x😀 \xF0\x9D\x92\x9C ab\u2028cd")}},
     };
 }
